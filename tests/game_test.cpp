@@ -1,0 +1,161 @@
+// Whole games of the real binary, fed through pipes and compared byte for byte.
+#include "game_process.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kGameLost = 0;
+constexpr int kGameWon = 0;
+constexpr int kInputEnded = 1;
+
+// The ten never-drawn guesses as a lost game shows them, from the first prompt on.
+std::string lost_turns(const std::string &code) {
+    std::string shown;
+    for (int turn = 1; turn <= 10; ++turn) {
+        shown += prompt(turn) + feedback(kNeverDrawn[turn - 1], code);
+    }
+    return shown;
+}
+
+struct KnownGame {
+    std::string code;
+    Outcome outcome;
+};
+
+// Two games started within the same second draw the same code: a lost game reveals it, and
+// the next one is played knowing it. Both runs are tried again if the clock ticked between.
+KnownGame play_knowing_code(const std::function<std::string(const std::string &)> &make_input) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto second = std::time(nullptr);
+        const auto code = revealed_code(run_game(as_input(kNeverDrawn)).output);
+        auto outcome = run_game(make_input(code));
+        if (std::time(nullptr) == second) {
+            return {code, outcome};
+        }
+    }
+    ADD_FAILURE() << "the clock moved on during every attempt";
+    return {};
+}
+
+} // namespace
+
+TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {
+    const auto outcome = run_game(as_input(kNeverDrawn) + "\n");
+    const auto code = revealed_code(outcome.output);
+    ASSERT_EQ(4U, code.size()) << outcome.output;
+    EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
+    EXPECT_EQ(kGameLost, outcome.exit_code);
+}
+
+TEST(LostGame, CrLfLinesReadAsPlainLines) {
+    const auto outcome = run_game(as_input(kNeverDrawn, "\r\n") + "\r\n");
+    const auto code = revealed_code(outcome.output);
+    EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
+    EXPECT_EQ(kGameLost, outcome.exit_code);
+}
+
+TEST(LostGame, EndOfInputAlsoEndsTheFinalWait) {
+    std::string input = as_input(kNeverDrawn);
+    input.pop_back(); // the last guess still counts without its line feed
+    const auto outcome = run_game(input);
+    const auto code = revealed_code(outcome.output);
+    EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
+    EXPECT_EQ(kGameLost, outcome.exit_code);
+}
+
+TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
+    const std::vector<std::string> rejected = {
+        "", "0123", " 123", "123 ", "12345", "12a4", "1123", "\t123", "1231", "12\r4",
+        "1234\r\r", std::string("12\0" "4", 4), "\xc3\xa9\x31\x32", "1\xb2" "34", "9999"};
+    std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 3);
+    lines.insert(lines.end(), rejected.begin(), rejected.end());
+    lines.insert(lines.end(), kNeverDrawn.begin() + 3, kNeverDrawn.end());
+    const auto outcome = run_game(as_input(lines) + "\n");
+    const auto code = revealed_code(outcome.output);
+
+    std::string expected = kWelcome;
+    for (int turn = 1; turn <= 10; ++turn) {
+        expected += prompt(turn);
+        if (turn == 4) {
+            for (std::size_t i = 0; i < rejected.size(); ++i) {
+                expected += kInvalid + prompt(turn);
+            }
+        }
+        expected += feedback(kNeverDrawn[turn - 1], code);
+    }
+    EXPECT_EQ(expected + game_over(code), outcome.output);
+    EXPECT_EQ(kGameLost, outcome.exit_code);
+}
+
+TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
+    const auto game = play_knowing_code(
+        [](const std::string &code) { return as_input({"12", "1123", "1062", code}) + "\n"; });
+    EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) +
+                  feedback("1062", game.code) + prompt(2) + kSolved,
+              game.outcome.output);
+    EXPECT_EQ(kGameWon, game.outcome.exit_code);
+}
+
+TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
+    const auto game = play_knowing_code([](const std::string &code) {
+        std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 9);
+        lines.push_back(code);
+        return as_input(lines) + "\n";
+    });
+    std::string expected = kWelcome;
+    for (int turn = 1; turn <= 9; ++turn) {
+        expected += prompt(turn) + feedback(kNeverDrawn[turn - 1], game.code);
+    }
+    EXPECT_EQ(expected + prompt(10) + kSolved, game.outcome.output);
+    EXPECT_EQ(kGameWon, game.outcome.exit_code);
+}
+
+TEST(WonGame, AReplacementForARepeatedDigitCanWin) {
+    const auto game = play_knowing_code(
+        [](const std::string &code) { return as_input({"1123", "4455", code}); });
+    EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) + kSolved,
+              game.outcome.output);
+    EXPECT_EQ(kGameWon, game.outcome.exit_code);
+}
+
+TEST(EndOfInput, AfterAFeedbackLineEndsThePromptsLine) {
+    const auto game = play_knowing_code([](const std::string &) { return "1062"; });
+    EXPECT_EQ(kWelcome + prompt(1) + feedback("1062", game.code) + prompt(2) + "\n",
+              game.outcome.output);
+    EXPECT_EQ(kInputEnded, game.outcome.exit_code);
+}
+
+struct EndCase {
+    const char *name;
+    std::string input;
+    int messages; // how many lines are rejected before the input ends
+    friend void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class EndOfInputAtGuessOne : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndOfInputAtGuessOne, EndsThePromptsLineAndExitsWithOne) {
+    const auto outcome = run_game(GetParam().input);
+    std::string expected = kWelcome + prompt(1);
+    for (int i = 0; i < GetParam().messages; ++i) {
+        expected += kInvalid + prompt(1);
+    }
+    EXPECT_EQ(expected + "\n", outcome.output);
+    EXPECT_EQ(kInputEnded, outcome.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, EndOfInputAtGuessOne,
+    testing::Values(EndCase{"NoInputAtAll", "", 0}, EndCase{"AfterARejectedLine", "12\n", 1},
+                    EndCase{"LastLineWithoutLineFeed", "12", 1},
+                    EndCase{"AwaitingAReplacement", "1123\n", 1},
+                    EndCase{"ReplacementsMixedWithBadLines", "1123\n0123\n3311\nabcd\n2020", 5},
+                    EndCase{"LoneCarriageReturn", "\r", 1}, EndCase{"EmptyCrLfLine", "\r\n", 1}),
+    [](const testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });

@@ -1,0 +1,48 @@
+// Input no player types by hand but a program can send: the game must neither grow nor stall.
+#include "game_process.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A game that keeps each line whole would need more than the 64 MiB line itself.
+constexpr long kPeakBoundKib = 32L * 1024;
+
+} // namespace
+
+TEST(InputLimits, AMillionRepeatedDigitGuessesKeepOneTurn) {
+    constexpr int lines = 1000000;
+    std::string input;
+    input.reserve(lines * 5U);
+    for (int i = 0; i < lines; ++i) {
+        input += "1123\n";
+    }
+    const auto outcome = run_game(input);
+
+    std::string expected = kWelcome + prompt(1);
+    const std::string again = kInvalid + prompt(1);
+    expected.reserve(expected.size() + lines * again.size() + 1);
+    for (int i = 0; i < lines; ++i) {
+        expected += again;
+    }
+    expected += "\n";
+    EXPECT_EQ(1, outcome.exit_code);
+    EXPECT_EQ(expected.size(), outcome.output.size());
+    EXPECT_TRUE(expected == outcome.output);
+}
+
+TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
+    auto game = Session::on_pipes();
+    ASSERT_TRUE(game.wait_for(prompt(1)));
+    game.send(std::string(64U << 20U, '7') + "\n");
+    ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
+    const long peak_kib = game.peak_kib();
+    game.close_input();
+    EXPECT_EQ(1, game.finish());
+    EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + "\n", game.output());
+    EXPECT_LT(0, peak_kib);
+    EXPECT_GT(kPeakBoundKib, peak_kib);
+}
