@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,9 +34,14 @@ int exit_code_of(int status) {
 // Writing to a game that has already ended must fail with EPIPE, not kill the test.
 void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 
-} // namespace
+struct Started {
+    pid_t pid;
+    int input_fd;
+    int output_fd;
+};
 
-Outcome run_game(const std::string &input) {
+// The game with its standard input and output on pipes of their own.
+Started start_on_pipes() {
     ignore_sigpipe();
     int to_game[2];
     int from_game[2];
@@ -55,8 +59,16 @@ Outcome run_game(const std::string &input) {
     }
     close(to_game[0]);
     close(from_game[1]);
-    int in = to_game[1];
-    const int out = from_game[0];
+    return {pid, to_game[1], from_game[0]};
+}
+
+} // namespace
+
+Outcome run_game(const std::string &input) {
+    const auto game = start_on_pipes();
+    const pid_t pid = game.pid;
+    int in = game.input_fd;
+    const int out = game.output_fd;
     fcntl(in, F_SETFL, O_NONBLOCK);
 
     Outcome outcome;
@@ -133,24 +145,8 @@ Session::~Session() {
 }
 
 Session Session::on_pipes() {
-    ignore_sigpipe();
-    int to_game[2];
-    int from_game[2];
-    if (pipe2(to_game, O_CLOEXEC) != 0 || pipe2(from_game, O_CLOEXEC) != 0) {
-        fail("pipe");
-    }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        fail("fork");
-    }
-    if (pid == 0) {
-        dup2(to_game[0], STDIN_FILENO);
-        dup2(from_game[1], STDOUT_FILENO);
-        exec_game();
-    }
-    close(to_game[0]);
-    close(from_game[1]);
-    return Session(pid, to_game[1], from_game[0]);
+    const auto game = start_on_pipes();
+    return Session(game.pid, game.input_fd, game.output_fd);
 }
 
 Session Session::on_terminal() {
