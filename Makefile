@@ -1,5 +1,6 @@
-# A thin front for CMake: the build itself lives in $(BUILD).
+# A thin front for CMake: the builds themselves live in $(BUILD) and $(SANITIZE_BUILD).
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
 
@@ -11,12 +12,18 @@ all: $(BUILD)/Makefile
 $(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DQUORVANE_WERROR=ON
 
+$(SANITIZE_BUILD)/Makefile:
+	cmake -S . -B $(SANITIZE_BUILD) -DQUORVANE_WERROR=ON -DQUORVANE_SANITIZE=ON
+
 play: $(BUILD)/Makefile
 	@cmake --build $(BUILD) --target quorvane -j $(JOBS) >/dev/null
 	@$(BUILD)/quorvane
 
-test: all
+# The whole suite twice: as shipped, then under AddressSanitizer and UBSan.
+test: all $(SANITIZE_BUILD)/Makefile
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -23,6 +23,9 @@ constexpr int kWaitForMs = 10000;
 
 [[noreturn]] void exec_game() {
     std::signal(SIGPIPE, SIG_DFL);
+    // A sanitizer report must not pass for the game's own exit status 1: make it abort.
+    setenv("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1", 0);
+    setenv("UBSAN_OPTIONS", "abort_on_error=1:print_stacktrace=1", 0);
     execl(QUORVANE_BINARY, QUORVANE_BINARY, static_cast<char *>(nullptr));
     _exit(127);
 }

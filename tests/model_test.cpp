@@ -1,0 +1,219 @@
+// Many generated input streams, each fed to the real game and to the reference model: the
+// two must show the same bytes and end with the same status.
+//
+// Replay a failing stream with the seed it reports:
+//   QUORVANE_SEED=<seed> QUORVANE_STREAMS=1 build/quorvane_game_test --gtest_filter='ReferenceModel.*'
+#include "game_process.h"
+#include "reference_model.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kDefaultSeed = 20261215;
+#ifdef QUORVANE_SANITIZED
+// A sanitized game takes far longer to start and to check for leaks at exit; the plain
+// build plays the full number.
+constexpr unsigned long kDefaultStreams = 500;
+#else
+constexpr unsigned long kDefaultStreams = 1500;
+#endif
+constexpr std::size_t kShownBytes = 600;
+// Enough streams that every way a game ends shows up.
+constexpr unsigned long kStreamsForEveryEnding = 100;
+
+unsigned long env_number(const char *name, unsigned long fallback) {
+    const char *text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+// Makes one stream from its seed. The hidden code only fills the lines meant to win, so a
+// seed gives the same stream whatever code the game draws.
+class StreamMaker {
+  public:
+    StreamMaker(std::uint32_t seed, std::string code) : rng_(seed), code_(std::move(code)) {}
+
+    std::string make() {
+        std::string input;
+        const int lines = pick(0, 40);
+        for (int i = 0; i < lines; ++i) {
+            input += line() + ending();
+        }
+        switch (pick(0, 9)) {
+        case 0:
+        case 1: // input that ends anywhere, even inside a line break
+            input.resize(static_cast<std::size_t>(pick(0, static_cast<int>(input.size()))));
+            break;
+        case 2: // a last line with no line feed
+            input += line();
+            break;
+        case 3:
+            input += "\r";
+            break;
+        default: // the key pressed at the final wait, or nothing
+            input += pick(0, 1) == 0 ? "\n" : "";
+            break;
+        }
+        return input;
+    }
+
+  private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+    char digit(char lowest = '0') { return static_cast<char>(pick(lowest, '9')); }
+
+    std::string distinct_digits() {
+        std::string guess(1, digit('1'));
+        while (guess.size() < 4) {
+            const char next = digit();
+            if (guess.find(next) == std::string::npos) {
+                guess += next;
+            }
+        }
+        return guess;
+    }
+
+    std::string digits(int length) {
+        std::string text;
+        for (int i = 0; i < length; ++i) {
+            text += digit();
+        }
+        return text;
+    }
+
+    std::string bytes(int length) {
+        static const std::string palette = std::string("0123456789 \t\r+-.aZ\x7f\x80\xb2\xff", 23) +
+                                           std::string(1, '\0');
+        std::string text;
+        for (int i = 0; i < length; ++i) {
+            text += palette[static_cast<std::size_t>(pick(0, static_cast<int>(palette.size()) - 1))];
+        }
+        return text;
+    }
+
+    std::string line() {
+        const int kind = pick(0, 99);
+        if (kind < 30) {
+            return distinct_digits();
+        }
+        if (kind < 34) {
+            return code_;
+        }
+        if (kind < 44) { // a repeated digit
+            std::string guess = distinct_digits();
+            guess[static_cast<std::size_t>(pick(1, 3))] = guess[static_cast<std::size_t>(pick(0, 2))];
+            return guess;
+        }
+        if (kind < 49) {
+            return "0" + digits(3);
+        }
+        if (kind < 57) {
+            return pick(0, 1) == 0 ? " " + distinct_digits() : distinct_digits() + "\t";
+        }
+        if (kind < 72) {
+            return digits(pick(0, 9));
+        }
+        if (kind < 94) {
+            return bytes(pick(0, 9));
+        }
+        return digits(pick(10, 70000));
+    }
+
+    std::string ending() {
+        const int kind = pick(0, 19);
+        return kind < 15 ? "\n" : kind < 19 ? "\r\n" : "\r\r\n";
+    }
+
+    std::mt19937 rng_;
+    std::string code_;
+};
+
+std::string escaped(const std::string &bytes) {
+    std::string text;
+    for (const unsigned char c : bytes.substr(0, kShownBytes)) {
+        if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\\' || c == '"') {
+            text += std::string("\\") + static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x\"\"", c);
+            text += hex;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return '"' + text + '"' + (bytes.size() > kShownBytes ? " ... (" + std::to_string(bytes.size()) + " bytes)" : "");
+}
+
+// The code games draw in the current second: a lost game reveals it.
+class CodeOfTheSecond {
+  public:
+    // Returns the code for the second it also stores in second.
+    const std::string &get(std::time_t &second) {
+        for (;;) {
+            second = std::time(nullptr);
+            if (second == known_second_) {
+                return code_;
+            }
+            const auto code = revealed_code(run_game(as_input(kNeverDrawn)).output);
+            if (std::time(nullptr) == second) {
+                known_second_ = second;
+                code_ = code;
+            }
+        }
+    }
+
+  private:
+    std::time_t known_second_ = -1;
+    std::string code_;
+};
+
+} // namespace
+
+TEST(ReferenceModel, AgreesWithTheGameOnGeneratedStreams) {
+    const auto first_seed = static_cast<std::uint32_t>(env_number("QUORVANE_SEED", kDefaultSeed));
+    const auto streams = env_number("QUORVANE_STREAMS", kDefaultStreams);
+    CodeOfTheSecond codes;
+    unsigned long won = 0;
+    unsigned long lost = 0;
+    unsigned long abandoned = 0;
+    for (unsigned long i = 0; i < streams; ++i) {
+        const auto seed = static_cast<std::uint32_t>(first_seed + i);
+        for (;;) {
+            std::time_t second = 0;
+            const auto code = codes.get(second);
+            const auto input = StreamMaker(seed, code).make();
+            const auto actual = run_game(input);
+            if (std::time(nullptr) != second) {
+                continue; // the game may have drawn another code: play the stream again
+            }
+            const auto expected = model_game(code, input);
+            if (expected.output != actual.output || expected.exit_code != actual.exit_code) {
+                EXPECT_EQ(expected.output, actual.output);
+                EXPECT_EQ(expected.exit_code, actual.exit_code);
+                FAIL() << "replay with QUORVANE_SEED=" << seed << " QUORVANE_STREAMS=1"
+                       << "\nhidden code " << code << ", input " << escaped(input);
+            }
+            const bool ended_early = expected.exit_code != 0;
+            const bool was_won = !ended_early && expected.output.find(kRevealPrefix) == std::string::npos;
+            ++(ended_early ? abandoned : was_won ? won : lost);
+            break;
+        }
+    }
+    std::printf("%lu streams: %lu won, %lu lost, %lu ended by the input\n", streams, won, lost,
+                abandoned);
+    if (streams >= kStreamsForEveryEnding) {
+        EXPECT_LT(0U, won);
+        EXPECT_LT(0U, lost);
+        EXPECT_LT(0U, abandoned);
+    }
+}
