@@ -26,8 +26,8 @@ constexpr const char *kPressEnter = "\nPress [enter] to exit game...";
 
 // The number a single draw of four generator values stands for.
 constexpr int code_value(int r1, int r2, int r3, int r4) {
-    const int sum = (r1 % kDrawBase) * 1000 + (r2 % kDrawBase) * 100 + (r3 % kDrawBase) * 10 +
-                    (r4 % kDrawBase);
+    const int sum =
+        (r1 % kDrawBase) * 1000 + (r2 % kDrawBase) * 100 + (r3 % kDrawBase) * 10 + (r4 % kDrawBase);
     return sum % kCodeSpan + kLowestCode;
 }
 
@@ -128,10 +128,7 @@ class Quorvane {
   public:
     static int guess_count;
 
-    Quorvane() {
-        code = "1023";
-        print_welcome_message();
-    }
+    Quorvane() : code("1023") { print_welcome_message(); }
 
     ~Quorvane() = default;
 
@@ -186,7 +183,6 @@ class Quorvane {
             std::cout << quorvane::kInvalidGuess;
         }
     }
-
 };
 
 #endif

@@ -6,18 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
-// Generous: only a hung game should ever come near it.
+// Generous: only a hung game should ever come near them.
 constexpr int kStallMs = 30000;
 constexpr int kWaitForMs = 10000;
+constexpr int kPollMs = 10;
 
 [[noreturn]] void fail(const char *what) { throw std::runtime_error(what); }
 
@@ -37,94 +39,26 @@ int exit_code_of(int status) {
 // Writing to a game that has already ended must fail with EPIPE, not kill the test.
 void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 
-struct Started {
-    pid_t pid;
-    int input_fd;
-    int output_fd;
-};
-
-// The game with its standard input and output on pipes of their own.
-Started start_on_pipes() {
-    ignore_sigpipe();
-    int to_game[2];
-    int from_game[2];
-    if (pipe2(to_game, O_CLOEXEC) != 0 || pipe2(from_game, O_CLOEXEC) != 0) {
-        fail("pipe");
-    }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        fail("fork");
-    }
-    if (pid == 0) {
-        dup2(to_game[0], STDIN_FILENO);
-        dup2(from_game[1], STDOUT_FILENO);
-        exec_game();
-    }
-    close(to_game[0]);
-    close(from_game[1]);
-    return {pid, to_game[1], from_game[0]};
-}
-
 } // namespace
 
 Outcome run_game(const std::string &input) {
-    const auto game = start_on_pipes();
-    const pid_t pid = game.pid;
-    int in = game.input_fd;
-    const int out = game.output_fd;
-    fcntl(in, F_SETFL, O_NONBLOCK);
-
-    Outcome outcome;
-    std::size_t sent = 0;
-    if (input.empty()) {
-        close(in);
-        in = -1;
+    auto game = Session::on_pipes();
+    // Written from a thread of its own: the game may fill its output pipe before it has
+    // read all of its input.
+    std::thread writer([&game, &input] {
+        static_cast<void>(game.send(input)); // a game that stops reading early is no fault
+        game.close_input();
+    });
+    const bool ended = game.read_to_end();
+    writer.join();
+    if (!ended) {
+        fail("the game stalled");
     }
-    char buffer[65536];
-    for (;;) {
-        pollfd fds[2] = {{out, POLLIN, 0}, {in, POLLOUT, 0}};
-        const int ready = poll(fds, in < 0 ? 1 : 2, kStallMs);
-        if (ready == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            close(out);
-            fail("the game stalled");
-        }
-        if (ready < 0 && errno != EINTR) {
-            fail("poll");
-        }
-        if (in >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
-            const ssize_t n = write(in, input.data() + sent, input.size() - sent);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-            }
-            if (sent == input.size() || (n < 0 && errno == EPIPE)) {
-                close(in);
-                in = -1;
-            }
-        }
-        if ((fds[0].revents & (POLLIN | POLLHUP)) != 0) {
-            const ssize_t n = read(out, buffer, sizeof buffer);
-            if (n == 0) {
-                break;
-            }
-            if (n > 0) {
-                outcome.output.append(buffer, static_cast<std::size_t>(n));
-            }
-        }
-    }
-    if (in >= 0) {
-        close(in);
-    }
-    close(out);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exit_code = exit_code_of(status);
-    return outcome;
+    return {game.output(), game.finish()};
 }
 
-Session::Session(pid_t pid, int input_fd, int output_fd)
-    : pid_(pid), input_fd_(input_fd), output_fd_(output_fd) {}
+Session::Session(Started started)
+    : pid_(started.pid), input_fd_(started.input_fd), output_fd_(started.output_fd) {}
 
 Session::Session(Session &&other) noexcept
     : pid_(other.pid_), input_fd_(other.input_fd_), output_fd_(other.output_fd_),
@@ -139,45 +73,59 @@ Session::~Session() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    if (input_fd_ >= 0 && input_fd_ != output_fd_) {
-        close(input_fd_);
-    }
+    close_input();
     if (output_fd_ >= 0) {
         close(output_fd_);
     }
 }
 
 Session Session::on_pipes() {
-    const auto game = start_on_pipes();
-    return Session(game.pid, game.input_fd, game.output_fd);
+    ignore_sigpipe();
+    std::array<int, 2> to_game{};
+    std::array<int, 2> from_game{};
+    if (pipe2(to_game.data(), O_CLOEXEC) != 0 || pipe2(from_game.data(), O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        dup2(to_game[0], STDIN_FILENO);
+        dup2(from_game[1], STDOUT_FILENO);
+        exec_game();
+    }
+    close(to_game[0]);
+    close(from_game[1]);
+    return Session({pid, to_game[1], from_game[0]});
 }
 
 Session Session::on_terminal() {
     ignore_sigpipe();
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid < 0) {
         fail("forkpty");
     }
     if (pid == 0) {
         exec_game();
     }
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    return Session(pid, master, master);
+    fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    return Session({pid, terminal, terminal});
 }
 
 Session::Read Session::read_available(int timeout_ms) {
-    pollfd fd = {output_fd_, POLLIN, 0};
-    if (poll(&fd, 1, timeout_ms) <= 0) {
+    pollfd ready = {output_fd_, POLLIN, 0};
+    if (poll(&ready, 1, timeout_ms) <= 0) {
         return Read::nothing;
     }
-    char buffer[4096];
+    std::array<char, 65536> buffer{};
     // A terminal whose game has ended reads as EIO rather than end of file.
-    const ssize_t n = read(output_fd_, buffer, sizeof buffer);
+    const ssize_t n = read(output_fd_, buffer.data(), buffer.size());
     if (n <= 0) {
         return Read::closed;
     }
-    output_.append(buffer, static_cast<std::size_t>(n));
+    output_.append(buffer.data(), static_cast<std::size_t>(n));
     return Read::some;
 }
 
@@ -190,32 +138,44 @@ bool Session::wait_for(const std::string &text) {
     while (!ends_with_text()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        if (read_available(static_cast<int>(left.count())) == Read::closed) {
+        if (left.count() <= 0 || read_available(static_cast<int>(left.count())) == Read::closed) {
             return false;
         }
     }
     return true;
 }
 
-void Session::send(const std::string &bytes) {
+bool Session::read_to_end() {
+    for (;;) {
+        switch (read_available(kStallMs)) {
+        case Read::closed:
+            return true;
+        case Read::nothing:
+            kill(pid_, SIGKILL);
+            return false;
+        case Read::some:
+            break;
+        }
+    }
+}
+
+bool Session::send(const std::string &bytes) const {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = write(input_fd_, bytes.data() + sent, bytes.size() - sent);
         if (n <= 0) {
-            fail("write to the game");
+            return false;
         }
         sent += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 void Session::close_input() {
-    if (input_fd_ != output_fd_) {
+    if (input_fd_ >= 0 && input_fd_ != output_fd_) {
         close(input_fd_);
-        input_fd_ = -1;
     }
+    input_fd_ = -1;
 }
 
 bool Session::still_running() {
@@ -252,7 +212,7 @@ int Session::finish() {
             exit_code_ = 128 + SIGKILL;
             break;
         }
-        read_available(10);
+        read_available(kPollMs);
     }
     while (read_available(0) == Read::some) {
     }

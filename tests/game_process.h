@@ -29,18 +29,27 @@ class Session {
 
     // Reads until the output so far ends with text; false if it does not within a few seconds.
     bool wait_for(const std::string &text);
-    void send(const std::string &bytes);
+    // Reads until the game closes its output; false if it stalls first.
+    bool read_to_end();
+    // False once the game no longer reads its input.
+    [[nodiscard]] bool send(const std::string &bytes) const;
     void close_input();
     bool still_running();
     // The game's peak resident memory so far, counted from its own start (a child's
     // resource usage would also count the test process it was forked from).
-    long peak_kib() const;
+    [[nodiscard]] long peak_kib() const;
     // Waits for the game to end and returns its exit code as in Outcome.
     int finish();
-    const std::string &output() const { return output_; }
+    [[nodiscard]] const std::string &output() const { return output_; }
 
   private:
-    Session(pid_t pid, int input_fd, int output_fd);
+    struct Started {
+        pid_t pid;
+        int input_fd;
+        int output_fd;
+    };
+    explicit Session(Started started);
+
     enum class Read { some, nothing, closed };
     Read read_available(int timeout_ms);
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,35 @@ KnownGame play_knowing_code(const std::function<std::string(const std::string &)
     return {};
 }
 
+// The code a game started in that second draws, worked out here from the same generator.
+std::string code_for_second(std::time_t second) {
+    std::srand(static_cast<unsigned>(second));
+    for (;;) {
+        const int thousands = std::rand() % 9;
+        const int hundreds = std::rand() % 9;
+        const int tens = std::rand() % 9;
+        const int ones = std::rand() % 9;
+        auto code =
+            std::to_string((thousands * 1000 + hundreds * 100 + tens * 10 + ones) % 8854 + 1023);
+        if (std::set<char>(code.begin(), code.end()).size() == 4) {
+            return code;
+        }
+    }
+}
+
 } // namespace
+
+TEST(HiddenCode, IsDrawnFromTheClockInWholeSeconds) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const auto second = std::time(nullptr);
+        const auto outcome = run_game(as_input(kNeverDrawn));
+        if (std::time(nullptr) == second) {
+            EXPECT_EQ(code_for_second(second), revealed_code(outcome.output));
+            return;
+        }
+    }
+    FAIL() << "the clock moved on during every attempt";
+}
 
 TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {
     const auto outcome = run_game(as_input(kNeverDrawn) + "\n");
@@ -71,9 +101,21 @@ TEST(LostGame, EndOfInputAlsoEndsTheFinalWait) {
 }
 
 TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
-    const std::vector<std::string> rejected = {
-        "", "0123", " 123", "123 ", "12345", "12a4", "1123", "\t123", "1231", "12\r4",
-        "1234\r\r", std::string("12\0" "4", 4), "\xc3\xa9\x31\x32", "1\xb2" "34", "9999"};
+    const std::vector<std::string> rejected = {"",
+                                               "0123",
+                                               " 123",
+                                               "123 ",
+                                               "12345",
+                                               "12a4",
+                                               "1123",
+                                               "\t123",
+                                               "1231",
+                                               "12\r4",
+                                               "1234\r\r",
+                                               std::string{'1', '2', '\0', '4'},
+                                               std::string{'\xc3', '\xa9', '1', '2'},
+                                               std::string{'1', '\xb2', '3', '4'},
+                                               "9999"};
     std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 3);
     lines.insert(lines.end(), rejected.begin(), rejected.end());
     lines.insert(lines.end(), kNeverDrawn.begin() + 3, kNeverDrawn.end());
@@ -95,8 +137,9 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
 }
 
 TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
-    const auto game = play_knowing_code(
-        [](const std::string &code) { return as_input({"12", "1123", "1062", code}) + "\n"; });
+    const auto game = play_knowing_code([](const std::string &code) {
+        return as_input({"12", "1123", "1062", code}) + "\n";
+    });
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) +
                   feedback("1062", game.code) + prompt(2) + kSolved,
               game.outcome.output);
@@ -118,8 +161,9 @@ TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
 }
 
 TEST(WonGame, AReplacementForARepeatedDigitCanWin) {
-    const auto game = play_knowing_code(
-        [](const std::string &code) { return as_input({"1123", "4455", code}); });
+    const auto game = play_knowing_code([](const std::string &code) {
+        return as_input({"1123", "4455", code});
+    });
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) + kSolved,
               game.outcome.output);
     EXPECT_EQ(kGameWon, game.outcome.exit_code);

@@ -14,10 +14,10 @@ constexpr long kPeakBoundKib = 32L * 1024;
 } // namespace
 
 TEST(InputLimits, AMillionRepeatedDigitGuessesKeepOneTurn) {
-    constexpr int lines = 1000000;
+    constexpr std::size_t lines = 1000000;
     std::string input;
-    input.reserve(lines * 5U);
-    for (int i = 0; i < lines; ++i) {
+    input.reserve(lines * 5);
+    for (std::size_t i = 0; i < lines; ++i) {
         input += "1123\n";
     }
     const auto outcome = run_game(input);
@@ -25,7 +25,7 @@ TEST(InputLimits, AMillionRepeatedDigitGuessesKeepOneTurn) {
     std::string expected = kWelcome + prompt(1);
     const std::string again = kInvalid + prompt(1);
     expected.reserve(expected.size() + lines * again.size() + 1);
-    for (int i = 0; i < lines; ++i) {
+    for (std::size_t i = 0; i < lines; ++i) {
         expected += again;
     }
     expected += "\n";
@@ -37,7 +37,7 @@ TEST(InputLimits, AMillionRepeatedDigitGuessesKeepOneTurn) {
 TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
-    game.send(std::string(64U << 20U, '7') + "\n");
+    ASSERT_TRUE(game.send(std::string(64U << 20U, '7') + "\n"));
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     const long peak_kib = game.peak_kib();
     game.close_input();

@@ -12,7 +12,7 @@ namespace {
 void play_ten_guesses(Session &game, const std::string &enter) {
     for (int turn = 1; turn <= 10; ++turn) {
         ASSERT_TRUE(game.wait_for(prompt(turn))) << game.output();
-        game.send(kNeverDrawn[turn - 1] + enter);
+        ASSERT_TRUE(game.send(kNeverDrawn[turn - 1] + enter));
     }
 }
 
@@ -21,21 +21,21 @@ void play_ten_guesses(Session &game, const std::string &enter) {
 TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(kWelcome + prompt(1)));
-    game.send("12\n");
+    ASSERT_TRUE(game.send("12\n"));
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
-    game.send("1123\n");
+    ASSERT_TRUE(game.send("1123\n"));
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     play_ten_guesses(game, "\n");
     ASSERT_TRUE(game.wait_for(kPressEnter)) << game.output();
     EXPECT_TRUE(game.still_running());
-    game.send("\n");
+    ASSERT_TRUE(game.send("\n"));
     EXPECT_EQ(0, game.finish());
 }
 
 // Input already waiting in the game's buffer is not lost to the final wait.
 TEST(OnPipes, FinalWaitTakesTheBufferedEnter) {
     auto game = Session::on_pipes();
-    game.send(as_input(kNeverDrawn) + "\n");
+    ASSERT_TRUE(game.send(as_input(kNeverDrawn) + "\n"));
     EXPECT_EQ(0, game.finish()); // input stays open: a lost Enter would hang here
     EXPECT_EQ(kPressEnter, game.output().substr(game.output().size() - kPressEnter.size()));
 }
@@ -52,19 +52,19 @@ TEST(OnTerminal, PromptsAndTheFinalTextShowBeforeTheGameReads) {
     auto game = Session::on_terminal();
     // The terminal turns each line feed into a carriage return and line feed.
     ASSERT_TRUE(game.wait_for("Can you break the code in just 10 guesses?\r\n" + prompt(1)));
-    game.send("0123\r");
+    ASSERT_TRUE(game.send("0123\r"));
     ASSERT_TRUE(game.wait_for("0123\r\nPlease Enter a valid guess\r\n" + prompt(1)));
     play_ten_guesses(game, "\r");
     ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game...")) << game.output();
     EXPECT_TRUE(game.still_running());
-    game.send("\r");
+    ASSERT_TRUE(game.send("\r"));
     EXPECT_EQ(0, game.finish());
 }
 
 TEST(OnTerminal, EndOfFileKeyAtThePromptEndsTheGame) {
     auto game = Session::on_terminal();
     ASSERT_TRUE(game.wait_for(prompt(1)));
-    game.send("\x04");
+    ASSERT_TRUE(game.send("\x04"));
     EXPECT_EQ(1, game.finish());
     EXPECT_EQ(prompt(1) + "\r\n", game.output().substr(game.output().size() - 11));
 }

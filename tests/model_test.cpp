@@ -1,14 +1,15 @@
 // Many generated input streams, each fed to the real game and to the reference model: the
 // two must show the same bytes and end with the same status.
 //
-// Replay a failing stream with the seed it reports:
-//   QUORVANE_SEED=<seed> QUORVANE_STREAMS=1 build/quorvane_game_test --gtest_filter='ReferenceModel.*'
+// A failing stream is replayed with the seed it reports, from the build folder:
+//   QUORVANE_SEED=<seed> QUORVANE_STREAMS=1 ./quorvane_game_test --gtest_filter='Reference*'
 #include "game_process.h"
 #include "reference_model.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,11 +91,12 @@ class StreamMaker {
     }
 
     std::string bytes(int length) {
-        static const std::string palette = std::string("0123456789 \t\r+-.aZ\x7f\x80\xb2\xff", 23) +
-                                           std::string(1, '\0');
+        static const std::string palette =
+            std::string("0123456789 \t\r+-.aZ\x7f\x80\xb2\xff") + '\0';
         std::string text;
         for (int i = 0; i < length; ++i) {
-            text += palette[static_cast<std::size_t>(pick(0, static_cast<int>(palette.size()) - 1))];
+            text +=
+                palette[static_cast<std::size_t>(pick(0, static_cast<int>(palette.size()) - 1))];
         }
         return text;
     }
@@ -109,7 +111,8 @@ class StreamMaker {
         }
         if (kind < 44) { // a repeated digit
             std::string guess = distinct_digits();
-            guess[static_cast<std::size_t>(pick(1, 3))] = guess[static_cast<std::size_t>(pick(0, 2))];
+            guess[static_cast<std::size_t>(pick(1, 3))] =
+                guess[static_cast<std::size_t>(pick(0, 2))];
             return guess;
         }
         if (kind < 49) {
@@ -144,14 +147,15 @@ std::string escaped(const std::string &bytes) {
         } else if (c == '\\' || c == '"') {
             text += std::string("\\") + static_cast<char>(c);
         } else if (c < 0x20 || c >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x\"\"", c);
-            text += hex;
+            std::array<char, 8> hex{};
+            std::snprintf(hex.data(), hex.size(), R"(\x%02x"")", c);
+            text += hex.data();
         } else {
             text += static_cast<char>(c);
         }
     }
-    return '"' + text + '"' + (bytes.size() > kShownBytes ? " ... (" + std::to_string(bytes.size()) + " bytes)" : "");
+    return '"' + text + '"' +
+           (bytes.size() > kShownBytes ? " ... (" + std::to_string(bytes.size()) + " bytes)" : "");
 }
 
 // The code games draw in the current second: a lost game reveals it.
@@ -177,43 +181,64 @@ class CodeOfTheSecond {
     std::string code_;
 };
 
+// How the streams' games ended.
+struct Tally {
+    unsigned long won = 0;
+    unsigned long lost = 0;
+    unsigned long abandoned = 0;
+
+    void count(const ModelOutcome &game) {
+        if (game.exit_code != 0) {
+            ++abandoned;
+        } else if (game.output.find(kRevealPrefix) != std::string::npos) {
+            ++lost;
+        } else {
+            ++won;
+        }
+    }
+};
+
+// Plays one stream on the game and on the model; false, with the failure reported, if they
+// differ.
+bool game_agrees_with_model(std::uint32_t seed, CodeOfTheSecond &codes, Tally &tally) {
+    for (;;) {
+        std::time_t second = 0;
+        const auto code = codes.get(second);
+        const auto input = StreamMaker(seed, code).make();
+        const auto actual = run_game(input);
+        if (std::time(nullptr) != second) {
+            continue; // the game may have drawn another code: play the stream again
+        }
+        const auto expected = model_game(code, LineSource(input));
+        if (expected.output != actual.output || expected.exit_code != actual.exit_code) {
+            EXPECT_EQ(expected.output, actual.output);
+            EXPECT_EQ(expected.exit_code, actual.exit_code);
+            ADD_FAILURE() << "replay with QUORVANE_SEED=" << seed << " QUORVANE_STREAMS=1"
+                          << "\nhidden code " << code << ", input " << escaped(input);
+            return false;
+        }
+        tally.count(expected);
+        return true;
+    }
+}
+
 } // namespace
 
 TEST(ReferenceModel, AgreesWithTheGameOnGeneratedStreams) {
     const auto first_seed = static_cast<std::uint32_t>(env_number("QUORVANE_SEED", kDefaultSeed));
     const auto streams = env_number("QUORVANE_STREAMS", kDefaultStreams);
     CodeOfTheSecond codes;
-    unsigned long won = 0;
-    unsigned long lost = 0;
-    unsigned long abandoned = 0;
+    Tally tally;
     for (unsigned long i = 0; i < streams; ++i) {
-        const auto seed = static_cast<std::uint32_t>(first_seed + i);
-        for (;;) {
-            std::time_t second = 0;
-            const auto code = codes.get(second);
-            const auto input = StreamMaker(seed, code).make();
-            const auto actual = run_game(input);
-            if (std::time(nullptr) != second) {
-                continue; // the game may have drawn another code: play the stream again
-            }
-            const auto expected = model_game(code, input);
-            if (expected.output != actual.output || expected.exit_code != actual.exit_code) {
-                EXPECT_EQ(expected.output, actual.output);
-                EXPECT_EQ(expected.exit_code, actual.exit_code);
-                FAIL() << "replay with QUORVANE_SEED=" << seed << " QUORVANE_STREAMS=1"
-                       << "\nhidden code " << code << ", input " << escaped(input);
-            }
-            const bool ended_early = expected.exit_code != 0;
-            const bool was_won = !ended_early && expected.output.find(kRevealPrefix) == std::string::npos;
-            ++(ended_early ? abandoned : was_won ? won : lost);
+        if (!game_agrees_with_model(static_cast<std::uint32_t>(first_seed + i), codes, tally)) {
             break;
         }
     }
-    std::printf("%lu streams: %lu won, %lu lost, %lu ended by the input\n", streams, won, lost,
-                abandoned);
+    std::printf("%lu streams: %lu won, %lu lost, %lu ended by the input\n", streams, tally.won,
+                tally.lost, tally.abandoned);
     if (streams >= kStreamsForEveryEnding) {
-        EXPECT_LT(0U, won);
-        EXPECT_LT(0U, lost);
-        EXPECT_LT(0U, abandoned);
+        EXPECT_LT(0U, tally.won);
+        EXPECT_LT(0U, tally.lost);
+        EXPECT_LT(0U, tally.abandoned);
     }
 }

@@ -53,8 +53,7 @@ inline bool acceptable_guess(const std::string &line) {
     return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
-inline ModelOutcome model_game(const std::string &code, const std::string &input) {
-    LineSource lines(input);
+inline ModelOutcome model_game(const std::string &code, LineSource lines) {
     std::string shown = kWelcome;
     for (int turn = 1; turn <= 10; ++turn) {
         for (;;) {

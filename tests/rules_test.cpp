@@ -22,8 +22,23 @@ TEST(WellFormed, AcceptsFourDigitsNotStartingWithZero) {
 }
 
 TEST(WellFormed, RejectsEverythingElse) {
-    const std::vector<std::string> lines = {"", "1", "123", "12345", "0123", " 123", "123 ", "12a4", "1\t23", "12.4", "+123", "-123",
-          "a123", "123\r", std::string("12\0" "4", 4), "12\xb3" "4", "\xef\xbc\x91" "23"};
+    const std::vector<std::string> lines = {"",
+                                            "1",
+                                            "123",
+                                            "12345",
+                                            "0123",
+                                            " 123",
+                                            "123 ",
+                                            "12a4",
+                                            "1\t23",
+                                            "12.4",
+                                            "+123",
+                                            "-123",
+                                            "a123",
+                                            "123\r",
+                                            std::string{'1', '2', '\0', '4'},
+                                            std::string{'1', '2', '\xb3', '4'},
+                                            std::string{'\xef', '\xbc', '\x91', '2', '3'}};
     for (const auto &line : lines) {
         EXPECT_FALSE(is_well_formed(line)) << '"' << line << '"';
     }
@@ -75,20 +90,15 @@ TEST(WriteDigits, FillsTheCodeFromTheLastPositionBackwards) {
     EXPECT_EQ("4097", code);
 }
 
-// Every value a draw can give, kept only when its digits differ, as the game does.
+// Every value a draw can give, kept only when its digits differ, as the game does. Only the
+// draws' remainders mod 9 matter, so the 9^4 combinations of them are all there is.
 std::set<std::string> every_drawable_code() {
     std::set<std::string> codes;
     std::string code = "1023";
-    for (int r1 = 0; r1 < 9; ++r1) {
-        for (int r2 = 0; r2 < 9; ++r2) {
-            for (int r3 = 0; r3 < 9; ++r3) {
-                for (int r4 = 0; r4 < 9; ++r4) {
-                    write_digits(code_value(r1, r2, r3, r4), code);
-                    if (!has_repeated_digit(code)) {
-                        codes.insert(code);
-                    }
-                }
-            }
+    for (int draws = 0; draws < 9 * 9 * 9 * 9; ++draws) {
+        write_digits(code_value(draws / 729, draws / 81 % 9, draws / 9 % 9, draws % 9), code);
+        if (!has_repeated_digit(code)) {
+            codes.insert(code);
         }
     }
     return codes;
@@ -96,15 +106,13 @@ std::set<std::string> every_drawable_code() {
 
 TEST(DrawnCode, EveryCodeHasFourDifferentDigitsAndNoLeadingZero) {
     const auto codes = every_drawable_code();
+    EXPECT_EQ(3349U, codes.size());
     EXPECT_EQ("1023", *codes.begin());
     EXPECT_EQ("9876", *codes.rbegin());
     for (const auto &code : codes) {
-        ASSERT_EQ(4U, code.size());
-        EXPECT_TRUE(is_well_formed(code)) << code;
+        // Four digits, so comparing the texts compares the numbers.
+        EXPECT_TRUE(is_well_formed(code) && code >= "1023" && code <= "9876") << code;
         EXPECT_FALSE(has_repeated_digit(code)) << code;
-        const int value = std::stoi(code);
-        EXPECT_LE(1023, value);
-        EXPECT_GE(9876, value);
     }
 }
 
