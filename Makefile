@@ -1,11 +1,13 @@
-# A thin front for CMake: the builds themselves live in $(BUILD) and $(SANITIZE_BUILD).
+# A thin front for CMake: the builds themselves live in the build folders named below.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+PACKAGE_BUILD ?= build-package
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MAKEFLAGS += --no-print-directory
-SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp)
+SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 
-.PHONY: all play test lint format clean
+.PHONY: all play test lint format install package bench clean
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,10 +33,29 @@ lint: $(BUILD)/Makefile
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy --quiet -p $(BUILD) $(filter %.cpp,$(SOURCES))
 	cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
-		--inline-suppr --error-exitcode=1 --quiet -I src src tests
+		--inline-suppr --error-exitcode=1 --quiet -I src src tests bench
 
 format:
 	clang-format -i $(SOURCES)
 
+install: $(BUILD)/Makefile
+	cmake --build $(BUILD) --target quorvane -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package from a build of its own, with Debian's compiler flags and full hardening.
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DQUORVANE_TESTS=OFF -DQUORVANE_DEBIAN_DOCS=ON \
+		$(if $(MAINTAINER),-DQUORVANE_MAINTAINER="$(MAINTAINER)") \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
+	@ls $(PACKAGE_BUILD)/*.deb
+
+bench: $(BUILD)/Makefile
+	cmake --build $(BUILD) --target bench
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PACKAGE_BUILD)

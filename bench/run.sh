@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Measures the game against the minimal programs built beside it and prints a table.
+# Usage: run.sh GAME MINIMAL MINIMAL_LOOP
+set -euo pipefail
+
+game=$1 minimal=$2 loop=$3
+runs=7
+# Peak memory wobbles by a page table or two from run to run: take the least of more runs.
+memory_runs=11
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Ten guesses the game can never have drawn, so the game is always lost, then Enter.
+printf '%s\n' 1062 1072 1082 1092 1302 1320 1342 1352 1362 1372 '' >"$work/ten"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1123" }' >"$work/million"
+line_bytes=$((256 * 1024 * 1024))
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+least() { sort -n | head -n 1; }
+
+# Peak resident memory in KiB of PROGRAM reading FILE.
+peak_kib() {
+    for _ in $(seq "$memory_runs"); do
+        { /usr/bin/time -f %M "$1" <"$2" 2>&1 >/dev/null || true; } | tail -n 1
+    done | least
+}
+
+peak_kib_long_line() {
+    for _ in $(seq "$memory_runs"); do
+        # The game ends with status 1 when the input ends at its next prompt.
+        { head -c "$line_bytes" /dev/zero | tr '\0' 7 |
+            /usr/bin/time -f %M "$1" 2>&1 >/dev/null || true; } | tail -n 1
+    done | least
+}
+
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null |
+        awk '/refs:/ { gsub(",", "", $NF); print $NF }'
+}
+
+# Wall time in milliseconds of one run of PROGRAM reading FILE.
+millis() {
+    local start
+    start=$(date +%s%N)
+    "$1" <"$2" >/dev/null || true
+    echo $((($(date +%s%N) - start) / 1000000))
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+verdict() { awk -v r="$1" -v goal="$2" -v op="$3" \
+    'BEGIN { ok = (op == "<=") ? r <= goal : r >= goal; print ok ? "met" : "MISSED" }'; }
+row() { # name, game, baseline, unit, ratio, goal operator, goal
+    printf '| %s | %s%s | %s%s | %s | %s %s | %s |\n' "$1" "$2" "${4:+ $4}" "$3" "${4:+ $4}" \
+        "$5" "$6" "$7" "$(verdict "$5" "$7" "$6")"
+}
+
+echo "Quorvane benchmark, $(date -u +%Y-%m-%d), $(nproc) cores;" \
+    "times are medians of $runs runs, peak memory the least of $memory_runs"
+echo
+echo "| measure | game | baseline | ratio | goal | |"
+echo "| --- | --- | --- | --- | --- | --- |"
+if command -v valgrind >/dev/null; then
+    game_i=$(instructions "$game" "$work/ten")
+    base_i=$(instructions "$minimal" "$work/ten")
+    row "instructions, ten-guess game (baseline: minimal)" "$game_i" "$base_i" "" \
+        "$(ratio "$game_i" "$base_i")" "<=" 1.05
+else
+    echo "| instructions, ten-guess game | (valgrind not installed) | | | | |"
+fi
+game_peak=$(peak_kib "$game" "$work/ten")
+base_peak=$(peak_kib "$minimal" "$work/ten")
+row "peak memory, ten-guess game (baseline: minimal)" "$game_peak" "$base_peak" KiB \
+    "$(ratio "$game_peak" "$base_peak")" "<=" 1.05
+# The two take turns, so that a machine slowing down or speeding up weighs on both alike;
+# the ratio is the median of each pair's.
+for _ in $(seq "$runs"); do
+    g=$(millis "$game" "$work/million")
+    l=$(millis "$loop" "$work/million")
+    echo "$g $l $(ratio "$l" "$g")"
+done >"$work/times"
+game_ms=$(cut -d' ' -f1 "$work/times" | median)
+loop_ms=$(cut -d' ' -f2 "$work/times" | median)
+row "time, 1,000,000 refused lines (baseline: minimal loop); ratio is throughput" \
+    "$game_ms" "$loop_ms" ms "$(cut -d' ' -f3 "$work/times" | median)" ">=" 0.9
+line_peak=$(peak_kib_long_line "$game")
+row "peak memory, one 256 MiB line (baseline: the game's ten-guess game)" "$line_peak" \
+    "$game_peak" KiB "$(ratio "$line_peak" "$game_peak")" "<=" 1.1
