@@ -8,7 +8,8 @@
 
 namespace {
 
-// A game that keeps each line whole would need more than the 64 MiB line itself.
+// A game that keeps each line whole would need more than the 64 MiB line itself. The game
+// needs about 3 MiB, under the sanitizers about 8, so one bound serves both builds.
 constexpr long kPeakBoundKib = 32L * 1024;
 
 } // namespace
