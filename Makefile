@@ -20,7 +20,8 @@ $(SANITIZE_BUILD)/Makefile:
 
 play: $(BUILD)/Makefile
 	@cmake --build $(BUILD) --target quorvane -j $(JOBS) >/dev/null
-	@$(BUILD)/quorvane
+	@# Leaving with the end-of-file key (status 1) is a normal way to stop playing.
+	@$(BUILD)/quorvane || [ $$? -eq 1 ]
 
 # The whole suite twice: as shipped, then under AddressSanitizer and UBSan.
 test: all $(SANITIZE_BUILD)/Makefile
