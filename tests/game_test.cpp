@@ -1,5 +1,6 @@
 // Whole games of the real binary, fed through pipes and compared byte for byte.
 #include "game_process.h"
+#include "known_code.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,10 @@ struct KnownGame {
 // the next one is played knowing it. Both runs are tried again if the clock ticked between.
 KnownGame play_knowing_code(const std::function<std::string(const std::string &)> &make_input) {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const auto second = std::time(nullptr);
-        const auto code = revealed_code(run_game(as_input(kNeverDrawn)).output);
-        auto outcome = run_game(make_input(code));
-        if (std::time(nullptr) == second) {
-            return {code, outcome};
+        const auto known = code_of_this_second();
+        auto outcome = run_game(make_input(known.code));
+        if (std::time(nullptr) == known.second) {
+            return {known.code, outcome};
         }
     }
     ADD_FAILURE() << "the clock moved on during every attempt";
@@ -65,15 +65,8 @@ std::string code_for_second(std::time_t second) {
 } // namespace
 
 TEST(HiddenCode, IsDrawnFromTheClockInWholeSeconds) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const auto second = std::time(nullptr);
-        const auto outcome = run_game(as_input(kNeverDrawn));
-        if (std::time(nullptr) == second) {
-            EXPECT_EQ(code_for_second(second), revealed_code(outcome.output));
-            return;
-        }
-    }
-    FAIL() << "the clock moved on during every attempt";
+    const auto known = code_of_this_second();
+    EXPECT_EQ(code_for_second(known.second), known.code);
 }
 
 TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {

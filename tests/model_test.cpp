@@ -4,6 +4,7 @@
 // A failing stream is replayed with the seed it reports, from the build folder:
 //   QUORVANE_SEED=<seed> QUORVANE_STREAMS=1 ./quorvane_game_test --gtest_filter='Reference*'
 #include "game_process.h"
+#include "known_code.h"
 #include "reference_model.h"
 #include "transcript.h"
 
@@ -158,27 +159,18 @@ std::string escaped(const std::string &bytes) {
            (bytes.size() > kShownBytes ? " ... (" + std::to_string(bytes.size()) + " bytes)" : "");
 }
 
-// The code games draw in the current second: a lost game reveals it.
+// The code of the current second, learned once a second rather than once a stream.
 class CodeOfTheSecond {
   public:
-    // Returns the code for the second it also stores in second.
-    const std::string &get(std::time_t &second) {
-        for (;;) {
-            second = std::time(nullptr);
-            if (second == known_second_) {
-                return code_;
-            }
-            const auto code = revealed_code(run_game(as_input(kNeverDrawn)).output);
-            if (std::time(nullptr) == second) {
-                known_second_ = second;
-                code_ = code;
-            }
+    const CodeOfASecond &get() {
+        if (std::time(nullptr) != known_.second) {
+            known_ = code_of_this_second();
         }
+        return known_;
     }
 
   private:
-    std::time_t known_second_ = -1;
-    std::string code_;
+    CodeOfASecond known_{-1, ""};
 };
 
 // How the streams' games ended.
@@ -202,8 +194,7 @@ struct Tally {
 // differ.
 bool game_agrees_with_model(std::uint32_t seed, CodeOfTheSecond &codes, Tally &tally) {
     for (;;) {
-        std::time_t second = 0;
-        const auto code = codes.get(second);
+        const auto [second, code] = codes.get();
         const auto input = StreamMaker(seed, code).make();
         const auto actual = run_game(input);
         if (std::time(nullptr) != second) {
