@@ -92,22 +92,25 @@ inline bool read_line(std::streambuf &in, std::string &line) {
     constexpr std::size_t keep = kCodeLength + 1;
     constexpr auto eof = std::char_traits<char>::eof();
     line.clear();
-    std::size_t length = 0;
+    bool read_any = false;
+    bool cut = false; // bytes were dropped after the first kept ones
     char last = '\0';
     for (auto c = in.sbumpc(); c != eof; c = in.sbumpc()) {
+        read_any = true;
         if (c == '\n') {
-            if (last == '\r' && length <= keep) {
+            if (last == '\r' && !cut) {
                 line.pop_back();
             }
             return true;
         }
         last = static_cast<char>(c);
-        if (length < keep) {
+        if (line.size() < keep) {
             line += last;
+        } else {
+            cut = true;
         }
-        ++length;
     }
-    return length > 0;
+    return read_any;
 }
 
 // getchar does not flush std::cout, so the text is flushed here to stand on the console

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -20,17 +22,93 @@ namespace {
 constexpr int kStallMs = 30000;
 constexpr int kWaitForMs = 10000;
 constexpr int kPollMs = 10;
+// A wrapped game can be some fifty times slower.
+constexpr int kWrappedSlowdown = 10;
 
 [[noreturn]] void fail(const char *what) { throw std::runtime_error(what); }
 
-[[noreturn]] void exec_game() {
-    std::signal(SIGPIPE, SIG_DFL);
-    // A sanitizer report must not pass for the game's own exit status 1: make it abort.
-    setenv("ASAN_OPTIONS", "abort_on_error=1:detect_leaks=1", 0);
-    setenv("UBSAN_OPTIONS", "abort_on_error=1:print_stacktrace=1", 0);
-    execl(QUORVANE_BINARY, QUORVANE_BINARY, static_cast<char *>(nullptr));
-    _exit(127);
+int scaled_ms(int ms) { return game_is_wrapped() ? ms * kWrappedSlowdown : ms; }
+
+std::vector<std::string> words(const char *text) {
+    std::istringstream in(text == nullptr ? "" : text);
+    std::vector<std::string> found;
+    for (std::string word; in >> word;) {
+        found.push_back(word);
+    }
+    return found;
 }
+
+// The parts that are not empty, joined with separator.
+std::string joined(const std::vector<std::string> &parts, const char *separator) {
+    std::string text;
+    for (const auto &part : parts) {
+        if (!part.empty()) {
+            text += (text.empty() ? "" : separator) + part;
+        }
+    }
+    return text;
+}
+
+std::string env_value(const char *name) {
+    const char *value = std::getenv(name);
+    return value == nullptr ? "" : value;
+}
+
+// The game's command line and environment, made before the fork.
+class Command {
+  public:
+    explicit Command(const Launch &launch) : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))) {
+        argv_.emplace_back(QUORVANE_BINARY);
+        argv_.insert(argv_.end(), launch.args.begin(), launch.args.end());
+        for (char **variable = environ; *variable != nullptr; ++variable) {
+            const std::string entry = *variable;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LD_PRELOAD" &&
+                name != "FAKETIME" && name != "FAKETIME_FMT") {
+                env_.push_back(entry);
+            }
+        }
+        // A sanitizer report must not pass for one of the game's own exit statuses: make it
+        // abort, whatever else the test run asks of the sanitizers.
+        // The options of the test run come between: its own wins over the default, never
+        // over the abort.
+        env_.push_back(
+            "ASAN_OPTIONS=" +
+            joined({"detect_leaks=1", env_value("ASAN_OPTIONS"), "abort_on_error=1"}, ":"));
+        env_.push_back(
+            "UBSAN_OPTIONS=" +
+            joined({"print_stacktrace=1", env_value("UBSAN_OPTIONS"), "abort_on_error=1"}, ":"));
+        if (launch.real_clock) {
+            env_.push_back("LD_PRELOAD=" + env_value("LD_PRELOAD"));
+        } else {
+            // The sanitizer runtime insists on coming first.
+            env_.push_back("LD_PRELOAD=" + joined({QUORVANE_SANITIZER_RUNTIME, QUORVANE_FAKETIME,
+                                                   env_value("LD_PRELOAD")},
+                                                  " "));
+            env_.emplace_back("FAKETIME_FMT=%s");
+            env_.push_back("FAKETIME=" + std::to_string(kFixedSecond));
+        }
+    }
+
+    [[noreturn]] void exec() {
+        std::signal(SIGPIPE, SIG_DFL);
+        auto argv = pointers(argv_);
+        auto env = pointers(env_);
+        execvpe(argv[0], argv.data(), env.data());
+        _exit(127);
+    }
+
+  private:
+    static std::vector<char *> pointers(std::vector<std::string> &strings) {
+        std::vector<char *> list(strings.size() + 1, nullptr);
+        std::transform(strings.begin(), strings.end(), list.begin(),
+                       [](std::string &text) { return text.data(); });
+        return list;
+    }
+
+    std::vector<std::string> argv_;
+    std::vector<std::string> env_;
+};
 
 int exit_code_of(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -39,10 +117,43 @@ int exit_code_of(int status) {
 // Writing to a game that has already ended must fail with EPIPE, not kill the test.
 void ignore_sigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 
+std::array<int, 2> make_pipe() {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    return ends;
+}
+
+// In the child: what each standard stream is to become, from descriptors that may well be
+// 0, 1 or 2 themselves (the test may have started with one of them closed). Each is first
+// moved out of the way, then put in place; -1 leaves the stream closed.
+void place_standard_streams(std::array<int, 3> sources) {
+    for (int &fd : sources) {
+        if (fd >= 0) {
+            fd = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        }
+    }
+    for (int target = 0; target < 3; ++target) {
+        const int fd = sources.at(static_cast<std::size_t>(target));
+        if (fd >= 0) {
+            dup2(fd, target);
+        } else {
+            close(target);
+        }
+    }
+}
+
+int open_in_child(const Stream &stream, int flags) {
+    return stream.kind == Stream::Kind::file ? open(stream.path.c_str(), flags | O_CLOEXEC) : -1;
+}
+
 } // namespace
 
-Outcome run_game(const std::string &input) {
-    auto game = Session::on_pipes();
+bool game_is_wrapped() { return !words(std::getenv("QUORVANE_GAME_WRAPPER")).empty(); }
+
+Outcome run_game(const std::string &input, const Launch &launch) {
+    auto game = Session::on_pipes(launch);
     // Written from a thread of its own: the game may fill its output pipe before it has
     // read all of its input.
     std::thread writer([&game, &input] {
@@ -54,18 +165,22 @@ Outcome run_game(const std::string &input) {
     if (!ended) {
         fail("the game stalled");
     }
-    return {game.output(), game.finish()};
+    const int exit_code = game.finish();
+    return {game.output(), game.errors(), exit_code};
 }
 
 Session::Session(Started started)
-    : pid_(started.pid), input_fd_(started.input_fd), output_fd_(started.output_fd) {}
+    : pid_(started.pid), input_fd_(started.input_fd), output_fd_(started.output_fd),
+      errors_fd_(started.errors_fd) {}
 
 Session::Session(Session &&other) noexcept
     : pid_(other.pid_), input_fd_(other.input_fd_), output_fd_(other.output_fd_),
-      exit_code_(other.exit_code_), output_(std::move(other.output_)) {
+      errors_fd_(other.errors_fd_), exit_code_(other.exit_code_), output_(std::move(other.output_)),
+      errors_(std::move(other.errors_)) {
     other.pid_ = -1;
     other.input_fd_ = -1;
     other.output_fd_ = -1;
+    other.errors_fd_ = -1;
 }
 
 Session::~Session() {
@@ -74,63 +189,90 @@ Session::~Session() {
         waitpid(pid_, nullptr, 0);
     }
     close_input();
-    if (output_fd_ >= 0) {
-        close(output_fd_);
+    for (const int fd : {output_fd_, errors_fd_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
 }
 
-Session Session::on_pipes() {
+Session Session::on_pipes(const Launch &launch) {
     ignore_sigpipe();
-    std::array<int, 2> to_game{};
-    std::array<int, 2> from_game{};
-    if (pipe2(to_game.data(), O_CLOEXEC) != 0 || pipe2(from_game.data(), O_CLOEXEC) != 0) {
-        fail("pipe");
-    }
+    Command command(launch);
+    const bool input_piped = launch.input.kind == Stream::Kind::pipe;
+    const bool output_piped = launch.output.kind == Stream::Kind::pipe;
+    const auto to_game = input_piped ? make_pipe() : std::array<int, 2>{-1, -1};
+    const auto from_game = output_piped ? make_pipe() : std::array<int, 2>{-1, -1};
+    const auto from_errors = make_pipe();
     const pid_t pid = fork();
     if (pid < 0) {
         fail("fork");
     }
     if (pid == 0) {
-        dup2(to_game[0], STDIN_FILENO);
-        dup2(from_game[1], STDOUT_FILENO);
-        exec_game();
+        place_standard_streams(
+            {input_piped ? to_game[0] : open_in_child(launch.input, O_RDONLY),
+             output_piped ? from_game[1] : open_in_child(launch.output, O_WRONLY), from_errors[1]});
+        command.exec();
     }
-    close(to_game[0]);
-    close(from_game[1]);
-    return Session({pid, to_game[1], from_game[0]});
+    for (const int fd : {to_game[0], from_game[1], from_errors[1]}) {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    return Session({pid, to_game[1], from_game[0], from_errors[0]});
 }
 
 Session Session::on_terminal() {
     ignore_sigpipe();
+    Command command(Launch{});
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid < 0) {
         fail("forkpty");
     }
     if (pid == 0) {
-        exec_game();
+        command.exec();
     }
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
-    return Session({pid, terminal, terminal});
+    return Session({pid, terminal, terminal, -1});
 }
 
 Session::Read Session::read_available(int timeout_ms) {
-    pollfd ready = {output_fd_, POLLIN, 0};
-    if (poll(&ready, 1, timeout_ms) <= 0) {
-        return Read::nothing;
+    const std::array<std::pair<int *, std::string *>, 2> streams = {
+        std::pair{&output_fd_, &output_}, std::pair{&errors_fd_, &errors_}};
+    std::array<pollfd, 2> ready{};
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        ready.at(i) = {*streams.at(i).first, POLLIN, 0};
     }
-    std::array<char, 65536> buffer{};
-    // A terminal whose game has ended reads as EIO rather than end of file.
-    const ssize_t n = read(output_fd_, buffer.data(), buffer.size());
-    if (n <= 0) {
+    if (output_fd_ < 0 && errors_fd_ < 0) {
         return Read::closed;
     }
-    output_.append(buffer.data(), static_cast<std::size_t>(n));
-    return Read::some;
+    if (poll(ready.data(), ready.size(), timeout_ms) <= 0) {
+        return Read::nothing;
+    }
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        auto [fd, text] = streams.at(i);
+        if (*fd < 0 || ready.at(i).revents == 0) {
+            continue;
+        }
+        std::array<char, 65536> buffer{};
+        // A terminal whose game has ended reads as EIO rather than end of file.
+        const ssize_t n = read(*fd, buffer.data(), buffer.size());
+        if (n > 0) {
+            text->append(buffer.data(), static_cast<std::size_t>(n));
+            continue;
+        }
+        if (*fd != input_fd_) {
+            close(*fd);
+        }
+        *fd = -1;
+    }
+    return output_fd_ < 0 && errors_fd_ < 0 ? Read::closed : Read::some;
 }
 
 bool Session::wait_for(const std::string &text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitForMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitForMs));
     auto ends_with_text = [&] {
         return output_.size() >= text.size() &&
                output_.compare(output_.size() - text.size(), text.size(), text) == 0;
@@ -138,7 +280,8 @@ bool Session::wait_for(const std::string &text) {
     while (!ends_with_text()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || read_available(static_cast<int>(left.count())) == Read::closed) {
+        if (left.count() <= 0 || output_fd_ < 0 ||
+            read_available(static_cast<int>(left.count())) == Read::closed) {
             return false;
         }
     }
@@ -147,7 +290,7 @@ bool Session::wait_for(const std::string &text) {
 
 bool Session::read_to_end() {
     for (;;) {
-        switch (read_available(kStallMs)) {
+        switch (read_available(scaled_ms(kStallMs))) {
         case Read::closed:
             return true;
         case Read::nothing:
@@ -178,6 +321,14 @@ void Session::close_input() {
     input_fd_ = -1;
 }
 
+void Session::hang_up() {
+    if (output_fd_ >= 0) {
+        close(output_fd_);
+    }
+    output_fd_ = -1;
+    input_fd_ = -1;
+}
+
 bool Session::still_running() {
     if (exit_code_ >= 0) {
         return false;
@@ -204,7 +355,8 @@ long Session::peak_kib() const {
 }
 
 int Session::finish() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitForMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitForMs));
     while (still_running()) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid_, SIGKILL);
@@ -212,7 +364,9 @@ int Session::finish() {
             exit_code_ = 128 + SIGKILL;
             break;
         }
-        read_available(kPollMs);
+        if (read_available(kPollMs) == Read::closed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        }
     }
     while (read_available(0) == Read::some) {
     }

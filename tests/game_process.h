@@ -4,21 +4,50 @@
 
 #include <sys/types.h>
 
+#include <ctime>
 #include <string>
+#include <vector>
+
+// Unless a test asks for the real clock, every game runs with the clock held at this second
+// (2026-12-15 12:00:00 UTC), so every game draws the same code however slowly it runs.
+constexpr std::time_t kFixedSecond = 1797336000;
+
+// One of the game's standard streams: a pipe to the test, a file, or closed.
+struct Stream {
+    enum class Kind { pipe, file, closed };
+    Kind kind = Kind::pipe;
+    std::string path;
+
+    static Stream file(std::string path) { return {Kind::file, std::move(path)}; }
+    static Stream closed() { return {Kind::closed, ""}; }
+};
+
+// How a game is started.
+struct Launch {
+    std::vector<std::string> args;
+    Stream input;
+    Stream output;
+    bool real_clock = false;
+};
 
 struct Outcome {
-    std::string output;
+    std::string output; // standard output, where it is a pipe
+    std::string errors; // standard error
     int exit_code = -1; // the exit status, or 128 + the signal that ended the game
 };
 
 // Feeds the whole of input to the game's standard input, closes it, and waits for the end.
-Outcome run_game(const std::string &input);
+Outcome run_game(const std::string &input, const Launch &launch = {});
+
+// True where QUORVANE_GAME_WRAPPER runs every game under another program (valgrind, say):
+// then the game is slow, and its memory is the wrapper's.
+bool game_is_wrapped();
 
 // A game played as a person or a driving program would: reading what it shows before
 // answering it.
 class Session {
   public:
-    static Session on_pipes();
+    static Session on_pipes(const Launch &launch = {});
     static Session on_terminal();
 
     Session(Session &&other) noexcept;
@@ -29,11 +58,13 @@ class Session {
 
     // Reads until the output so far ends with text; false if it does not within a few seconds.
     bool wait_for(const std::string &text);
-    // Reads until the game closes its output; false if it stalls first.
+    // Reads until the game closes its output and its errors; false if it stalls first.
     bool read_to_end();
     // False once the game no longer reads its input.
     [[nodiscard]] bool send(const std::string &bytes) const;
     void close_input();
+    // Closes the terminal's controlling side, as a terminal window closing does.
+    void hang_up();
     bool still_running();
     // The game's peak resident memory so far, counted from its own start (a child's
     // resource usage would also count the test process it was forked from).
@@ -41,12 +72,14 @@ class Session {
     // Waits for the game to end and returns its exit code as in Outcome.
     int finish();
     [[nodiscard]] const std::string &output() const { return output_; }
+    [[nodiscard]] const std::string &errors() const { return errors_; }
 
   private:
     struct Started {
         pid_t pid;
         int input_fd;
         int output_fd;
+        int errors_fd;
     };
     explicit Session(Started started);
 
@@ -56,8 +89,10 @@ class Session {
     pid_t pid_;
     int input_fd_;
     int output_fd_;
+    int errors_fd_;
     int exit_code_ = -1;
     std::string output_;
+    std::string errors_;
 };
 
 #endif

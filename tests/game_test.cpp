@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,25 +24,6 @@ std::string lost_turns(const std::string &code) {
         shown += prompt(turn) + feedback(kNeverDrawn[turn - 1], code);
     }
     return shown;
-}
-
-struct KnownGame {
-    std::string code;
-    Outcome outcome;
-};
-
-// Two games started within the same second draw the same code: a lost game reveals it, and
-// the next one is played knowing it. Both runs are tried again if the clock ticked between.
-KnownGame play_knowing_code(const std::function<std::string(const std::string &)> &make_input) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const auto known = code_of_this_second();
-        auto outcome = run_game(make_input(known.code));
-        if (std::time(nullptr) == known.second) {
-            return {known.code, outcome};
-        }
-    }
-    ADD_FAILURE() << "the clock moved on during every attempt";
-    return {};
 }
 
 // The code a game started in that second draws, worked out here from the same generator.
@@ -64,9 +44,23 @@ std::string code_for_second(std::time_t second) {
 
 } // namespace
 
-TEST(HiddenCode, IsDrawnFromTheClockInWholeSeconds) {
-    const auto known = code_of_this_second();
-    EXPECT_EQ(code_for_second(known.second), known.code);
+TEST(HiddenCode, IsDrawnFromTheFixedClock) {
+    EXPECT_EQ(code_for_second(kFixedSecond), known_code());
+}
+
+// On the real clock the game drew its code in one of the seconds it ran in.
+TEST(HiddenCode, FollowsTheRealClockInWholeSeconds) {
+    Launch launch;
+    launch.real_clock = true;
+    const auto first = std::time(nullptr);
+    const auto code = revealed_code(run_game(as_input(kNeverDrawn), launch).output);
+    const auto last = std::time(nullptr);
+    std::set<std::string> codes;
+    for (auto second = first; second <= last; ++second) {
+        codes.insert(code_for_second(second));
+    }
+    EXPECT_EQ(1U, codes.count(code)) << "the code " << code << " is none of the " << codes.size()
+                                     << " drawn from " << first << " to " << last;
 }
 
 TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {
@@ -74,6 +68,7 @@ TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {
     const auto code = revealed_code(outcome.output);
     ASSERT_EQ(4U, code.size()) << outcome.output;
     EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
+    EXPECT_EQ("", outcome.errors);
     EXPECT_EQ(kGameLost, outcome.exit_code);
 }
 
@@ -130,43 +125,39 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
 }
 
 TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
-    const auto game = play_knowing_code([](const std::string &code) {
-        return as_input({"12", "1123", "1062", code}) + "\n";
-    });
+    const auto &code = known_code();
+    const auto outcome = run_game(as_input({"12", "1123", "1062", code}) + "\n");
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) +
-                  feedback("1062", game.code) + prompt(2) + kSolved,
-              game.outcome.output);
-    EXPECT_EQ(kGameWon, game.outcome.exit_code);
+                  feedback("1062", code) + prompt(2) + kSolved,
+              outcome.output);
+    EXPECT_EQ(kGameWon, outcome.exit_code);
 }
 
 TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
-    const auto game = play_knowing_code([](const std::string &code) {
-        std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 9);
-        lines.push_back(code);
-        return as_input(lines) + "\n";
-    });
+    const auto &code = known_code();
+    std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 9);
+    lines.push_back(code);
+    const auto outcome = run_game(as_input(lines) + "\n");
     std::string expected = kWelcome;
     for (int turn = 1; turn <= 9; ++turn) {
-        expected += prompt(turn) + feedback(kNeverDrawn[turn - 1], game.code);
+        expected += prompt(turn) + feedback(kNeverDrawn[turn - 1], code);
     }
-    EXPECT_EQ(expected + prompt(10) + kSolved, game.outcome.output);
-    EXPECT_EQ(kGameWon, game.outcome.exit_code);
+    EXPECT_EQ(expected + prompt(10) + kSolved, outcome.output);
+    EXPECT_EQ(kGameWon, outcome.exit_code);
 }
 
 TEST(WonGame, AReplacementForARepeatedDigitCanWin) {
-    const auto game = play_knowing_code([](const std::string &code) {
-        return as_input({"1123", "4455", code});
-    });
+    const auto outcome = run_game(as_input({"1123", "4455", known_code()}));
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) + kSolved,
-              game.outcome.output);
-    EXPECT_EQ(kGameWon, game.outcome.exit_code);
+              outcome.output);
+    EXPECT_EQ(kGameWon, outcome.exit_code);
 }
 
 TEST(EndOfInput, AfterAFeedbackLineEndsThePromptsLine) {
-    const auto game = play_knowing_code([](const std::string &) { return "1062"; });
-    EXPECT_EQ(kWelcome + prompt(1) + feedback("1062", game.code) + prompt(2) + "\n",
-              game.outcome.output);
-    EXPECT_EQ(kInputEnded, game.outcome.exit_code);
+    const auto outcome = run_game("1062");
+    EXPECT_EQ(kWelcome + prompt(1) + feedback("1062", known_code()) + prompt(2) + "\n",
+              outcome.output);
+    EXPECT_EQ(kInputEnded, outcome.exit_code);
 }
 
 struct EndCase {

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <random>
 #include <string>
 
@@ -159,20 +158,6 @@ std::string escaped(const std::string &bytes) {
            (bytes.size() > kShownBytes ? " ... (" + std::to_string(bytes.size()) + " bytes)" : "");
 }
 
-// The code of the current second, learned once a second rather than once a stream.
-class CodeOfTheSecond {
-  public:
-    const CodeOfASecond &get() {
-        if (std::time(nullptr) != known_.second) {
-            known_ = code_of_this_second();
-        }
-        return known_;
-    }
-
-  private:
-    CodeOfASecond known_{-1, ""};
-};
-
 // How the streams' games ended.
 struct Tally {
     unsigned long won = 0;
@@ -192,25 +177,22 @@ struct Tally {
 
 // Plays one stream on the game and on the model; false, with the failure reported, if they
 // differ.
-bool game_agrees_with_model(std::uint32_t seed, CodeOfTheSecond &codes, Tally &tally) {
-    for (;;) {
-        const auto [second, code] = codes.get();
-        const auto input = StreamMaker(seed, code).make();
-        const auto actual = run_game(input);
-        if (std::time(nullptr) != second) {
-            continue; // the game may have drawn another code: play the stream again
-        }
-        const auto expected = model_game(code, LineSource(input));
-        if (expected.output != actual.output || expected.exit_code != actual.exit_code) {
-            EXPECT_EQ(expected.output, actual.output);
-            EXPECT_EQ(expected.exit_code, actual.exit_code);
-            ADD_FAILURE() << "replay with QUORVANE_SEED=" << seed << " QUORVANE_STREAMS=1"
-                          << "\nhidden code " << code << ", input " << escaped(input);
-            return false;
-        }
-        tally.count(expected);
-        return true;
+bool game_agrees_with_model(std::uint32_t seed, Tally &tally) {
+    const auto &code = known_code();
+    const auto input = StreamMaker(seed, code).make();
+    const auto actual = run_game(input);
+    const auto expected = model_game(code, LineSource(input));
+    if (expected.output != actual.output || expected.exit_code != actual.exit_code ||
+        !actual.errors.empty()) {
+        EXPECT_EQ(expected.output, actual.output);
+        EXPECT_EQ(expected.exit_code, actual.exit_code);
+        EXPECT_EQ("", actual.errors);
+        ADD_FAILURE() << "replay with QUORVANE_SEED=" << seed << " QUORVANE_STREAMS=1"
+                      << "\nhidden code " << code << ", input " << escaped(input);
+        return false;
     }
+    tally.count(expected);
+    return true;
 }
 
 } // namespace
@@ -218,10 +200,9 @@ bool game_agrees_with_model(std::uint32_t seed, CodeOfTheSecond &codes, Tally &t
 TEST(ReferenceModel, AgreesWithTheGameOnGeneratedStreams) {
     const auto first_seed = static_cast<std::uint32_t>(env_number("QUORVANE_SEED", kDefaultSeed));
     const auto streams = env_number("QUORVANE_STREAMS", kDefaultStreams);
-    CodeOfTheSecond codes;
     Tally tally;
     for (unsigned long i = 0; i < streams; ++i) {
-        if (!game_agrees_with_model(static_cast<std::uint32_t>(first_seed + i), codes, tally)) {
+        if (!game_agrees_with_model(static_cast<std::uint32_t>(first_seed + i), tally)) {
             break;
         }
     }

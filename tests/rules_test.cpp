@@ -1,5 +1,6 @@
 // The game's rules on their own, without a console.
 #include "class_Quorvane.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -104,23 +105,33 @@ std::set<std::string> every_drawable_code() {
     return codes;
 }
 
+// Checked by counting, without the game's own helpers.
+testing::AssertionResult is_a_possible_code(const std::string &code) {
+    const std::set<char> digits(code.begin(), code.end());
+    if (code.size() != 4 || digits.size() != 4 ||
+        code.find_first_not_of("0123456789") != std::string::npos || code.front() == '0') {
+        return testing::AssertionFailure() << code << " is not four different digits, 0 not first";
+    }
+    if (std::stoi(code) < 1023 || std::stoi(code) > 9876) {
+        return testing::AssertionFailure() << code << " is outside 1023 to 9876";
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(DrawnCode, EveryCodeHasFourDifferentDigitsAndNoLeadingZero) {
     const auto codes = every_drawable_code();
     EXPECT_EQ(3349U, codes.size());
     EXPECT_EQ("1023", *codes.begin());
     EXPECT_EQ("9876", *codes.rbegin());
     for (const auto &code : codes) {
-        // Four digits, so comparing the texts compares the numbers.
-        EXPECT_TRUE(is_well_formed(code) && code >= "1023" && code <= "9876") << code;
-        EXPECT_FALSE(has_repeated_digit(code)) << code;
+        EXPECT_TRUE(is_a_possible_code(code));
     }
 }
 
 // The tests that play whole games lean on these guesses never being the hidden code.
 TEST(DrawnCode, SomeValidGuessesAreNeverDrawn) {
     const auto codes = every_drawable_code();
-    for (const char *guess :
-         {"1062", "1072", "1082", "1092", "1302", "1320", "1342", "1352", "1362", "1372"}) {
+    for (const auto &guess : kNeverDrawn) {
         EXPECT_EQ(0U, codes.count(guess)) << guess;
     }
 }
