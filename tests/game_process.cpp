@@ -101,8 +101,9 @@ class Command {
   private:
     static std::vector<char *> pointers(std::vector<std::string> &strings) {
         std::vector<char *> list(strings.size() + 1, nullptr);
-        std::transform(strings.begin(), strings.end(), list.begin(),
-                       [](std::string &text) { return text.data(); });
+        std::transform(strings.begin(), strings.end(), list.begin(), [](std::string &text) {
+            return text.data();
+        });
         return list;
     }
 

@@ -186,4 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AwaitingAReplacement", "1123\n", 1},
                     EndCase{"ReplacementsMixedWithBadLines", "1123\n0123\n3311\nabcd\n2020", 5},
                     EndCase{"LoneCarriageReturn", "\r", 1}, EndCase{"EmptyCrLfLine", "\r\n", 1}),
-    [](const testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EndCase> &info) {
+        return std::string(info.param.name);
+    });

@@ -152,20 +152,23 @@ TEST_P(ReadLine, KeepsTheLineWithoutItsBreak) {
     EXPECT_EQ(GetParam().expected, line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ReadLine,
-    testing::Values(LineCase{"Empty", "\n", ""}, LineCase{"Guess", "1234\nrest", "1234"},
-                    LineCase{"CrLf", "1234\r\n", "1234"}, LineCase{"OnlyCrLf", "\r\n", ""},
-                    LineCase{"OneCrDropped", "123\r\r\n", "123\r"},
-                    LineCase{"InnerCrStays", "12\r4\n", "12\r4"},
-                    LineCase{"CrWithoutLfStays", "1234\r", "1234\r"},
-                    LineCase{"NoLineFeedAtEnd", "1234", "1234"},
-                    LineCase{"FiveBytes", "12345\n", "12345"},
-                    LineCase{"LongLineKeepsFive", "1234567890\n", "12345"},
-                    LineCase{"LongCrLfLineKeepsFive", "123456\r\n", "12345"},
-                    LineCase{"FourAndCrAfterFive", "1234\r\r\n", "1234\r"},
-                    LineCase{"HighBytes", "\xff\x80\n", "\xff\x80"}),
-    [](const testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ReadLine,
+                         testing::Values(LineCase{"Empty", "\n", ""},
+                                         LineCase{"Guess", "1234\nrest", "1234"},
+                                         LineCase{"CrLf", "1234\r\n", "1234"},
+                                         LineCase{"OnlyCrLf", "\r\n", ""},
+                                         LineCase{"OneCrDropped", "123\r\r\n", "123\r"},
+                                         LineCase{"InnerCrStays", "12\r4\n", "12\r4"},
+                                         LineCase{"CrWithoutLfStays", "1234\r", "1234\r"},
+                                         LineCase{"NoLineFeedAtEnd", "1234", "1234"},
+                                         LineCase{"FiveBytes", "12345\n", "12345"},
+                                         LineCase{"LongLineKeepsFive", "1234567890\n", "12345"},
+                                         LineCase{"LongCrLfLineKeepsFive", "123456\r\n", "12345"},
+                                         LineCase{"FourAndCrAfterFive", "1234\r\r\n", "1234\r"},
+                                         LineCase{"HighBytes", "\xff\x80\n", "\xff\x80"}),
+                         [](const testing::TestParamInfo<LineCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ReadLineSequence, ReadsLineAfterLineThenReportsTheEnd) {
     std::stringbuf in("12\n\n1234\r\n999999999\n1023");
