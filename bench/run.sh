@@ -10,7 +10,8 @@ memory_runs=11
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Ten guesses the game can never have drawn, so the game is always lost, then Enter.
+# Ten guesses the game can never have drawn, so the game is always lost, then Enter: a copy
+# of kNeverDrawn in tests/transcript.h, where a test proves them never drawn.
 printf '%s\n' 1062 1072 1082 1092 1302 1320 1342 1352 1362 1372 '' >"$work/ten"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1123" }' >"$work/million"
 line_bytes=$((256 * 1024 * 1024))
@@ -49,9 +50,13 @@ millis() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v r="$1" -v goal="$2" -v op="$3" \
     'BEGIN { ok = (op == "<=") ? r <= goal : r >= goal; print ok ? "met" : "MISSED" }'; }
+missed=0
 row() { # name, game, baseline, unit, ratio, goal operator, goal
+    local verdict
+    verdict=$(verdict "$5" "$7" "$6")
+    [ "$verdict" = met ] || missed=1
     printf '| %s | %s%s | %s%s | %s | %s %s | %s |\n' "$1" "$2" "${4:+ $4}" "$3" "${4:+ $4}" \
-        "$5" "$6" "$7" "$(verdict "$5" "$7" "$6")"
+        "$5" "$6" "$7" "$verdict"
 }
 
 echo "Quorvane benchmark, $(date -u +%Y-%m-%d), $(nproc) cores;" \
@@ -85,3 +90,5 @@ row "time, 1,000,000 refused lines (baseline: minimal loop); ratio is throughput
 line_peak=$(peak_kib_long_line "$game")
 row "peak memory, one 256 MiB line (baseline: the game's ten-guess game)" "$line_peak" \
     "$game_peak" KiB "$(ratio "$line_peak" "$game_peak")" "<=" 1.1
+# A goal missed fails the run.
+exit "$missed"
