@@ -60,20 +60,32 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # A Debian package from a build of its own, with Debian's compiler flags and full hardening.
-# Its times are the last commit's (or SOURCE_DATE_EPOCH's), so the same commit always gives
-# the same bytes.
+# The suite runs on that very build before it is packed, so the package holds what was
+# tested. Its times are the last commit's (or SOURCE_DATE_EPOCH's), so the same commit always
+# gives the same bytes.
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
 	@$(DEPS) package
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-		-DQUORVANE_TESTS=OFF -DQUORVANE_DEBIAN=ON \
+		-DQUORVANE_TESTS=ON -DQUORVANE_DEBIAN=ON \
 		$(if $(MAINTAINER),-DQUORVANE_MAINTAINER="$(MAINTAINER)") \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	ctest --test-dir $(PACKAGE_BUILD) --output-on-failure -j $(JOBS)
 	cd $(PACKAGE_BUILD) && \
 		SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null)} cpack
 	@ls $(PACKAGE_BUILD)/*.deb
+
+# The tests that play the game again, with every game under valgrind's memcheck (any error
+# fails the game's test), and fewer generated streams, as each game then takes a second.
+MEMCHECK := valgrind --quiet --error-exitcode=99 --leak-check=full
+memcheck:
+	@$(DEPS) memcheck
+	$(call with_tests,$(BUILD))
+	cmake --build $(BUILD) -j $(JOBS)
+	QUORVANE_GAME_WRAPPER="$(MEMCHECK)" QUORVANE_STREAMS=40 \
+		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L quorvane_game_test
 
 bench:
 	@$(DEPS) bench

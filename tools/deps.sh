@@ -4,7 +4,7 @@
 # sudo); with INSTALL_MISSING=no they are only reported. With everything present it does
 # nothing at all. Systems without dpkg are left to their owner: see the README.
 #
-# Usage: tools/deps.sh TARGET   (play, test, lint, package, or bench)
+# Usage: tools/deps.sh TARGET   (play, test, lint, package, bench or memcheck)
 set -eu
 
 me=tools/deps.sh
@@ -12,11 +12,12 @@ me=tools/deps.sh
 packages() {
     case $1 in
     play) echo g++ cmake make ;;
-    # groff-base renders the manual page.
-    test) echo "$(packages play) libgtest-dev groff-base" ;;
+    # groff-base renders the manual page; libfaketime holds the games' clock still.
+    test) echo "$(packages play) libgtest-dev groff-base libfaketime" ;;
     lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
-    package) echo "$(packages play) dpkg-dev file" ;;
+    package) echo "$(packages test) dpkg-dev file" ;;
     bench) echo "$(packages play) valgrind time" ;;
+    memcheck) echo "$(packages test) valgrind" ;;
     *) return 1 ;;
     esac
 }
@@ -31,7 +32,7 @@ missing() {
 }
 
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me play|test|lint|package|bench" >&2
+    echo "$me: usage: $me play|test|lint|package|bench|memcheck" >&2
     exit 2
 }
 command -v dpkg-query >/dev/null 2>&1 || exit 0
