@@ -1,9 +1,11 @@
 #ifndef CLASS_QUORVANE_H
 #define CLASS_QUORVANE_H
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <streambuf>
@@ -14,6 +16,7 @@ namespace quorvane {
 constexpr std::size_t kCodeLength = 4;
 constexpr int kMaxGuesses = 10;
 constexpr int kExitInputEnded = 1;
+constexpr int kExitTrouble = 2;
 
 // The draws are reduced mod 9 and the sum folded into [1023, 9876]: the smallest and
 // largest four-digit numbers whose digits all differ.
@@ -113,11 +116,33 @@ inline bool read_line(std::streambuf &in, std::string &line) {
     return read_any;
 }
 
+// The one place that reports a failure: "quorvane: what: why" on standard error, which
+// nothing else writes to, then the status that says there was trouble.
+// A failure that left errno unset is still one of input or output.
+[[noreturn]] inline void fail(const char *what, int error) {
+    std::cerr << "quorvane: " << what << ": " << std::strerror(error != 0 ? error : EIO) << '\n';
+    std::exit(kExitTrouble);
+}
+
+// std::flush, except that a write that failed ends the game: nobody would see the rest. A
+// write can fail before the flush, once the stream's buffer is full; the stream then does
+// nothing more, so errno still tells why.
+inline std::ostream &flushed(std::ostream &out) {
+    if (!out.flush()) {
+        fail("write error", errno);
+    }
+    return out;
+}
+
+// std::endl, with flushed's check.
+inline std::ostream &end_line(std::ostream &out) { return flushed(out.put('\n')); }
+
 // getchar does not flush std::cout, so the text is flushed here to stand on the console
 // while the program waits. std::cin reads through the same C stream, so this takes the
-// character right after the last line read, however much input is already buffered.
+// character right after the last line read, however much input is already buffered. The
+// end of input, or a failed read, ends the wait as Enter would: the game is over anyway.
 inline void wait_for_enter() {
-    std::cout << kPressEnter << std::flush;
+    std::cout << kPressEnter << flushed;
     std::getchar();
 }
 
@@ -155,29 +180,41 @@ class Quorvane {
             User_guess = get_code_from_user();
         }
         if (User_guess == code) {
-            std::cout << "You solved it!" << std::endl;
+            std::cout << "You solved it!" << quorvane::end_line;
             quorvane::wait_for_enter();
             std::exit(EXIT_SUCCESS);
         }
-        std::cout << quorvane::marks(User_guess, code) << std::endl;
+        std::cout << quorvane::marks(User_guess, code) << quorvane::end_line;
     }
 
-    void writeNumber() { std::cout << "The guess of the computer was: " << code << std::endl; }
+    void writeNumber() {
+        std::cout << "The guess of the computer was: " << code << quorvane::end_line;
+    }
 
     void print_welcome_message() {
-        std::cout << "Welcome to Quorvane!" << std::endl;
-        std::cout << "I'm thinking of a 4 digit code, with numbers between 0 and 9" << std::endl;
-        std::cout << "Dublicate values are not allowed." << std::endl;
-        std::cout << "Can you break the code in just 10 guesses?" << std::endl;
+        std::cout << "Welcome to Quorvane!" << quorvane::end_line;
+        std::cout << "I'm thinking of a 4 digit code, with numbers between 0 and 9"
+                  << quorvane::end_line;
+        std::cout << "Dublicate values are not allowed." << quorvane::end_line;
+        std::cout << "Can you break the code in just 10 guesses?" << quorvane::end_line;
     }
 
     // Input that ends while a guess is awaited ends the game: there is nobody left to
-    // answer the prompt, and asking again would only loop.
+    // answer the prompt, and asking again would only loop. Input that cannot be read ends
+    // it too, said as such; a line cut short by the failure is not taken as a guess.
     std::string get_code_from_user() {
         for (;;) {
-            std::cout << "Guess " << guess_count << ": " << std::flush;
-            if (!quorvane::read_line(*std::cin.rdbuf(), User_guess)) {
-                std::cout << std::endl;
+            std::cout << "Guess " << guess_count << ": " << quorvane::flushed;
+            const bool got_line = quorvane::read_line(*std::cin.rdbuf(), User_guess);
+            const int read_error = std::ferror(stdin) != 0 ? errno : 0;
+            if (!got_line || read_error != 0) {
+                // The prompt's line is ended either way; a failed read is the one to tell
+                // of, even where the terminal that failed takes no more output either.
+                std::cout.put('\n').flush();
+                if (read_error != 0) {
+                    quorvane::fail("read error", read_error);
+                }
+                std::cout << quorvane::flushed;
                 std::exit(quorvane::kExitInputEnded);
             }
             if (quorvane::is_well_formed(User_guess)) {

@@ -1,4 +1,5 @@
 #include "game_process.h"
+#include "transcript.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -57,7 +58,9 @@ std::string env_value(const char *name) {
 // The game's command line and environment, made before the fork.
 class Command {
   public:
-    explicit Command(const Launch &launch) : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))) {
+    explicit Command(const Launch &launch)
+        : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))),
+          hangup_(launch.hangup_ignored ? SIG_IGN : SIG_DFL) {
         argv_.emplace_back(QUORVANE_BINARY);
         argv_.insert(argv_.end(), launch.args.begin(), launch.args.end());
         for (char **variable = environ; *variable != nullptr; ++variable) {
@@ -92,6 +95,7 @@ class Command {
 
     [[noreturn]] void exec() {
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGHUP, hangup_);
         auto argv = pointers(argv_);
         auto env = pointers(env_);
         execvpe(argv[0], argv.data(), env.data());
@@ -109,6 +113,7 @@ class Command {
 
     std::vector<std::string> argv_;
     std::vector<std::string> env_;
+    sighandler_t hangup_;
 };
 
 int exit_code_of(int status) {
@@ -223,19 +228,22 @@ Session Session::on_pipes(const Launch &launch) {
     return Session({pid, to_game[1], from_game[0], from_errors[0]});
 }
 
-Session Session::on_terminal() {
+Session Session::on_terminal(const Launch &launch) {
     ignore_sigpipe();
-    Command command(Launch{});
+    Command command(launch);
+    const auto from_errors = make_pipe();
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid < 0) {
         fail("forkpty");
     }
     if (pid == 0) {
+        dup2(from_errors[1], STDERR_FILENO);
         command.exec();
     }
+    close(from_errors[1]);
     fcntl(terminal, F_SETFD, FD_CLOEXEC);
-    return Session({pid, terminal, terminal, -1});
+    return Session({pid, terminal, terminal, from_errors[0]});
 }
 
 Session::Read Session::read_available(int timeout_ms) {
@@ -322,12 +330,30 @@ void Session::close_input() {
     input_fd_ = -1;
 }
 
-void Session::hang_up() {
+void Session::close_output() {
     if (output_fd_ >= 0) {
         close(output_fd_);
     }
+    if (input_fd_ == output_fd_) {
+        input_fd_ = -1;
+    }
     output_fd_ = -1;
-    input_fd_ = -1;
+}
+
+bool Session::wait_until_asleep() const {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitForMs));
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string pid;
+        std::string name; // in parentheses, and without spaces: the game's own
+        std::string state;
+        if (stat >> pid >> name >> state && state == "S") {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return false;
 }
 
 bool Session::still_running() {
@@ -372,4 +398,13 @@ int Session::finish() {
     while (read_available(0) == Read::some) {
     }
     return exit_code_;
+}
+
+bool play_ten_guesses(Session &game, const std::string &enter) {
+    for (int turn = 1; turn <= 10; ++turn) {
+        if (!game.wait_for(prompt(turn)) || !game.send(kNeverDrawn.at(turn - 1) + enter)) {
+            return false;
+        }
+    }
+    return true;
 }

@@ -28,6 +28,7 @@ struct Launch {
     Stream input;
     Stream output;
     bool real_clock = false;
+    bool hangup_ignored = false; // as under nohup
 };
 
 struct Outcome {
@@ -48,7 +49,8 @@ bool game_is_wrapped();
 class Session {
   public:
     static Session on_pipes(const Launch &launch = {});
-    static Session on_terminal();
+    // Standard error stays a pipe: what the game says there is not part of what it shows.
+    static Session on_terminal(const Launch &launch = {});
 
     Session(Session &&other) noexcept;
     Session(const Session &) = delete;
@@ -63,8 +65,12 @@ class Session {
     // False once the game no longer reads its input.
     [[nodiscard]] bool send(const std::string &bytes) const;
     void close_input();
-    // Closes the terminal's controlling side, as a terminal window closing does.
-    void hang_up();
+    // Stops reading the game's output: closes the pipe's reading end, or the terminal's
+    // controlling side, as a terminal window closing does.
+    void close_output();
+    // Waits until the game sleeps, as it does only while it waits for input; false if it
+    // does not within a few seconds.
+    [[nodiscard]] bool wait_until_asleep() const;
     bool still_running();
     // The game's peak resident memory so far, counted from its own start (a child's
     // resource usage would also count the test process it was forked from).
@@ -94,5 +100,9 @@ class Session {
     std::string output_;
     std::string errors_;
 };
+
+// Plays the ten never-drawn guesses, each ended by enter and sent only once its prompt
+// shows; false, with the output so far, if a prompt does not show.
+bool play_ten_guesses(Session &game, const std::string &enter);
 
 #endif

@@ -6,18 +6,6 @@
 
 #include <string>
 
-namespace {
-
-// Plays the ten never-drawn guesses, each only once its prompt stands on the console.
-void play_ten_guesses(Session &game, const std::string &enter) {
-    for (int turn = 1; turn <= 10; ++turn) {
-        ASSERT_TRUE(game.wait_for(prompt(turn))) << game.output();
-        ASSERT_TRUE(game.send(kNeverDrawn[turn - 1] + enter));
-    }
-}
-
-} // namespace
-
 TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(kWelcome + prompt(1)));
@@ -25,7 +13,7 @@ TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     ASSERT_TRUE(game.send("1123\n"));
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
-    play_ten_guesses(game, "\n");
+    ASSERT_TRUE(play_ten_guesses(game, "\n")) << game.output();
     ASSERT_TRUE(game.wait_for(kPressEnter)) << game.output();
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\n"));
@@ -54,7 +42,7 @@ TEST(OnTerminal, PromptsAndTheFinalTextShowBeforeTheGameReads) {
     ASSERT_TRUE(game.wait_for("Can you break the code in just 10 guesses?\r\n" + prompt(1)));
     ASSERT_TRUE(game.send("0123\r"));
     ASSERT_TRUE(game.wait_for("0123\r\nPlease Enter a valid guess\r\n" + prompt(1)));
-    play_ten_guesses(game, "\r");
+    ASSERT_TRUE(play_ten_guesses(game, "\r")) << game.output();
     ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game...")) << game.output();
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\r"));

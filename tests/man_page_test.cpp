@@ -43,7 +43,11 @@ TEST(ManPage, QuotesEveryMessage) {
           "Dublicate values are not allowed.", "Can you break the code in just 10 guesses?",
           "Guess n:", "Please Enter a valid guess", "You solved it!", "-----GAME OVER-----",
           "You ran out of guesses", "The guess of the computer was: code",
-          "Press [enter] to exit game..."}) {
+          "Press [enter] to exit game...", "quorvane: write error: reason",
+          "quorvane: read error: reason", "quorvane: invalid option -- 'x'",
+          "quorvane: unrecognized option '--option'",
+          "quorvane: option '--option' doesn't allow an argument",
+          "quorvane: extra operand 'argument'", "Try 'quorvane --help' for more information."}) {
         EXPECT_NE(std::string::npos, page.find(message)) << message;
     }
 }

@@ -1,0 +1,80 @@
+// What the game answers to options and arguments: help, its version, or a usage error, and
+// never a game.
+#include "game_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+Outcome run_with(const std::vector<std::string> &args) {
+    Launch launch;
+    launch.args = args;
+    return run_game("", launch);
+}
+
+testing::AssertionResult mentions_each(const std::string &text,
+                                       const std::vector<std::string> &parts) {
+    for (const auto &part : parts) {
+        if (text.find(part) == std::string::npos) {
+            return testing::AssertionFailure() << "no \"" << part << "\" in\n" << text;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(Options, HelpSaysHowToPlayAndExits) {
+    const auto outcome = run_with({"--help"});
+    EXPECT_EQ(0U, outcome.output.rfind("Usage: quorvane [OPTION]\n", 0)) << outcome.output;
+    EXPECT_TRUE(mentions_each(outcome.output,
+                              {"--help", "--version", "Exit status:", " 2  ", "quorvane(6)"}));
+    EXPECT_EQ(std::string::npos, outcome.output.find("Welcome"));
+    EXPECT_EQ("", outcome.errors);
+    EXPECT_EQ(0, outcome.exit_code);
+}
+
+TEST(Options, VersionNamesTheBuildsVersionAndLicence) {
+    const auto outcome = run_with({"--version"});
+    EXPECT_EQ(0U, outcome.output.rfind("quorvane " QUORVANE_VERSION "\n", 0)) << outcome.output;
+    EXPECT_NE(std::string::npos, outcome.output.find("Quorvane developers"));
+    EXPECT_NE(std::string::npos, outcome.output.find("MIT"));
+    EXPECT_EQ("", outcome.errors);
+    EXPECT_EQ(0, outcome.exit_code);
+}
+
+struct BadUsage {
+    const char *name;
+    std::vector<std::string> args;
+    std::string complaint; // the first line on standard error
+    friend void PrintTo(const BadUsage &c, std::ostream *os) { *os << c.name; }
+};
+
+class BadArguments : public testing::TestWithParam<BadUsage> {};
+
+TEST_P(BadArguments, AreRefusedOnStandardErrorWithoutAGame) {
+    const auto outcome = run_with(GetParam().args);
+    EXPECT_EQ(GetParam().complaint + "\nTry 'quorvane --help' for more information.\n",
+              outcome.errors);
+    EXPECT_EQ("", outcome.output);
+    EXPECT_EQ(kBadUsage, outcome.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, BadArguments,
+    testing::Values(BadUsage{"ShortOption", {"-x"}, "quorvane: invalid option -- 'x'"},
+                    BadUsage{"LongOption", {"--bogus"}, "quorvane: unrecognized option '--bogus'"},
+                    BadUsage{"Operand", {"foo"}, "quorvane: extra operand 'foo'"},
+                    BadUsage{
+                        "OperandAfterNothing", {"--", "1234"}, "quorvane: extra operand '1234'"},
+                    BadUsage{"OptionWithAValue",
+                             {"--help=yes"},
+                             "quorvane: option '--help' doesn't allow an argument"}),
+    [](const testing::TestParamInfo<BadUsage> &info) {
+        return std::string(info.param.name);
+    });
