@@ -1,40 +1,25 @@
 // The manual page: it renders cleanly and quotes every message the game prints.
+#include "command_output.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
-
-// What a shell command writes to its standard output (and, with 2>&1, its errors).
-std::string output_of(const std::string &command) {
-    const std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string text;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-        text.append(buffer.data(), n);
-    }
-    return text;
-}
-
-bool groff_found() { return !output_of("command -v groff").empty(); }
 
 const std::string kPage = QUORVANE_MAN_PAGE;
 
 } // namespace
 
 TEST(ManPage, RendersWithoutWarnings) {
-    if (!groff_found()) {
+    if (!installed("groff")) {
         GTEST_SKIP() << "groff is not installed";
     }
     EXPECT_EQ("", output_of("groff -man -ww -z '" + kPage + "' 2>&1"));
 }
 
 TEST(ManPage, QuotesEveryMessage) {
-    if (!groff_found()) {
+    if (!installed("groff")) {
         GTEST_SKIP() << "groff is not installed";
     }
     const auto page = output_of("groff -man -Tascii -P-cbou '" + kPage + "' 2>/dev/null");

@@ -12,8 +12,9 @@ me=tools/deps.sh
 packages() {
     case $1 in
     play) echo g++ cmake make ;;
-    # groff-base renders the manual page; libfaketime holds the games' clock still.
-    test) echo "$(packages play) libgtest-dev groff-base libfaketime" ;;
+    # groff-base renders the manual page; libfaketime holds the games' clock still;
+    # desktop-file-utils and appstream validate the menu entry and the metadata.
+    test) echo "$(packages play) libgtest-dev groff-base libfaketime desktop-file-utils appstream" ;;
     lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     bench) echo "$(packages play) valgrind time" ;;

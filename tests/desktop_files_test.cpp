@@ -1,0 +1,26 @@
+// The desktop menu entry and the software-centre metadata pass their own validators.
+#include "command_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(DesktopEntry, Validates) {
+    if (!installed("desktop-file-validate")) {
+        GTEST_SKIP() << "desktop-file-validate is not installed";
+    }
+    EXPECT_EQ("",
+              output_of("desktop-file-validate '" QUORVANE_DESKTOP_ENTRY "' 2>&1 || echo failed"));
+}
+
+// Infos and pedantic remarks may stay (the placeholder ID is one); errors and warnings not.
+TEST(Metainfo, ValidatesWithoutErrorsOrWarnings) {
+    if (!installed("appstreamcli")) {
+        GTEST_SKIP() << "appstreamcli is not installed";
+    }
+    const auto report =
+        "\n" + output_of("appstreamcli validate --pedantic --no-net '" QUORVANE_METAINFO "' 2>&1");
+    EXPECT_NE(std::string::npos, report.find("Validation was successful")) << report;
+    EXPECT_EQ(std::string::npos, report.find("\nE: ")) << report;
+    EXPECT_EQ(std::string::npos, report.find("\nW: ")) << report;
+}
