@@ -78,13 +78,14 @@ package:
 	@ls $(PACKAGE_BUILD)/*.deb
 
 # The tests that play the game again, with every game under valgrind's memcheck (any error
-# fails the game's test), and fewer generated streams, as each game then takes a second.
+# fails the game's test); the tests play fewer generated streams, as each game then takes
+# about a second.
 MEMCHECK := valgrind --quiet --error-exitcode=99 --leak-check=full
 memcheck:
 	@$(DEPS) memcheck
 	$(call with_tests,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
-	QUORVANE_GAME_WRAPPER="$(MEMCHECK)" QUORVANE_STREAMS=40 \
+	QUORVANE_GAME_WRAPPER="$(MEMCHECK)" \
 		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L quorvane_game_test
 
 bench:

@@ -27,6 +27,8 @@ constexpr unsigned long kDefaultStreams = 500;
 #else
 constexpr unsigned long kDefaultStreams = 1500;
 #endif
+// A wrapped game can take a second: few enough streams to end well within the time limit.
+constexpr unsigned long kWrappedStreams = 40;
 constexpr std::size_t kShownBytes = 600;
 // Enough streams that every way a game ends shows up.
 constexpr unsigned long kStreamsForEveryEnding = 100;
@@ -199,7 +201,8 @@ bool game_agrees_with_model(std::uint32_t seed, Tally &tally) {
 
 TEST(ReferenceModel, AgreesWithTheGameOnGeneratedStreams) {
     const auto first_seed = static_cast<std::uint32_t>(env_number("QUORVANE_SEED", kDefaultSeed));
-    const auto streams = env_number("QUORVANE_STREAMS", kDefaultStreams);
+    const auto streams =
+        env_number("QUORVANE_STREAMS", game_is_wrapped() ? kWrappedStreams : kDefaultStreams);
     Tally tally;
     for (unsigned long i = 0; i < streams; ++i) {
         if (!game_agrees_with_model(static_cast<std::uint32_t>(first_seed + i), tally)) {
