@@ -13,9 +13,10 @@ SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 DEPS := tools/deps.sh
 
 # Playing needs no test tools, so a build folder gets its tests only once they are asked for.
-configure = @[ -f $(1)/CMakeCache.txt ] || cmake -S . -B $(1) -DQUORVANE_WERROR=ON -DQUORVANE_TESTS=OFF
+CONFIGURE := cmake -S . -DQUORVANE_WERROR=ON -B
+configure = @[ -f $(1)/CMakeCache.txt ] || $(CONFIGURE) $(1) -DQUORVANE_TESTS=OFF
 with_tests = @grep -qsx 'QUORVANE_TESTS:BOOL=ON' $(1)/CMakeCache.txt || \
-	cmake -S . -B $(1) -DQUORVANE_WERROR=ON -DQUORVANE_TESTS=ON $(2)
+	$(CONFIGURE) $(1) -DQUORVANE_TESTS=ON $(2)
 
 .PHONY: all play test lint format install package bench memcheck clean
 

@@ -23,7 +23,7 @@ namespace {
 constexpr int kStallMs = 30000;
 constexpr int kWaitForMs = 10000;
 constexpr int kPollMs = 10;
-// A wrapped game can be some fifty times slower.
+// A wrapped game is many times slower; the waits, generous already, grow this much.
 constexpr int kWrappedSlowdown = 10;
 
 [[noreturn]] void fail(const char *what) { throw std::runtime_error(what); }
@@ -71,10 +71,9 @@ class Command {
                 env_.push_back(entry);
             }
         }
-        // A sanitizer report must not pass for one of the game's own exit statuses: make it
-        // abort, whatever else the test run asks of the sanitizers.
-        // The options of the test run come between: its own wins over the default, never
-        // over the abort.
+        // A sanitizer report must not pass for one of the game's own exit statuses, so it
+        // aborts. The test run's own options go in between: they win over the defaults,
+        // never over the abort.
         env_.push_back(
             "ASAN_OPTIONS=" +
             joined({"detect_leaks=1", env_value("ASAN_OPTIONS"), "abort_on_error=1"}, ":"));
