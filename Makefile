@@ -12,31 +12,46 @@ MAKEFLAGS += --no-print-directory
 SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 DEPS := tools/deps.sh
 
-# Playing needs no test tools, so a build folder gets its tests only once they are asked for.
-CONFIGURE := cmake -S . -DQUORVANE_WERROR=ON -B
-configure = @[ -f $(1)/CMakeCache.txt ] || $(CONFIGURE) $(1) -DQUORVANE_TESTS=OFF
-with_tests = @grep -qsx 'QUORVANE_TESTS:BOOL=ON' $(1)/CMakeCache.txt || \
-	$(CONFIGURE) $(1) -DQUORVANE_TESTS=ON $(2)
+# A compiler named on the command line or in the environment (CXX=clang++) is the one CMake
+# uses, in a folder configured before with another one too, and the one deps.sh installs.
+ifneq ($(origin CXX),default)
+export CXX
+COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
+endif
 
-.PHONY: all play test lint format install package bench memcheck clean
+# Every target configures its folder, so a configure that failed is tried again once its
+# cause is mended; when nothing changed CMake changes nothing.
+CMAKE := cmake -S . $(COMPILER) -B
+# Playing needs no test tools: a folder that was never configured to the end gets no tests,
+# and one that has them keeps them.
+configure_game = $(CMAKE) $(1) $(if $(wildcard $(1)/Makefile $(1)/build.ninja),,-DBUILD_TESTING=OFF)
+configure_tests = $(CMAKE) $(1) -DBUILD_TESTING=ON $(2)
+# Says nothing when the command works, and everything it said when it fails.
+quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
+
+# One target at a time, each building with every core: two configures of one folder, or two
+# apt-gets, must never run at once.
+.NOTPARALLEL:
+.PHONY: all play test lint format install package dist bench memcheck clean
 
 all:
 	@$(DEPS) play
-	$(call configure,$(BUILD))
+	$(call configure_game,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 play:
 	@$(DEPS) play
-	$(call configure,$(BUILD)) >/dev/null
-	@cmake --build $(BUILD) --target quorvane -j $(JOBS) >/dev/null
+	@$(call quietly,$(call configure_game,$(BUILD)))
+	@$(call quietly,cmake --build $(BUILD) --target quorvane -j $(JOBS))
 	@# Leaving with the end-of-file key (status 1) is a normal way to stop playing.
 	@$(BUILD)/quorvane || [ $$? -eq 1 ]
 
-# The whole suite twice: as shipped, then under AddressSanitizer and UBSan.
+# The whole suite twice: as players build it, then under AddressSanitizer and UBSan with
+# warnings as errors, as developers build it.
 test:
 	@$(DEPS) test
-	$(call with_tests,$(BUILD))
-	$(call with_tests,$(SANITIZE_BUILD),-DQUORVANE_SANITIZE=ON)
+	$(call configure_tests,$(BUILD))
+	$(call configure_tests,$(SANITIZE_BUILD),-DQUORVANE_SANITIZE=ON -DQUORVANE_WERROR=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -45,7 +60,7 @@ test:
 # clang-tidy reads the compile commands that configuring $(BUILD) writes.
 lint:
 	@$(DEPS) lint
-	$(call with_tests,$(BUILD))
+	$(call configure_tests,$(BUILD))
 	clang-format --dry-run --Werror $(SOURCES)
 	clang-tidy --quiet -p $(BUILD) $(filter %.cpp,$(SOURCES))
 	cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
@@ -54,29 +69,33 @@ lint:
 format:
 	clang-format -i $(SOURCES)
 
+# As GNU programs install: make, then sudo make install. Installing builds nothing, so
+# nothing in the build folder comes to belong to root.
 install:
-	@$(DEPS) play
-	$(call configure,$(BUILD))
-	cmake --build $(BUILD) --target quorvane -j $(JOBS)
+	@[ -x $(BUILD)/quorvane ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # A Debian package from a build of its own, with Debian's compiler flags and full hardening.
 # The suite runs on that very build before it is packed, so the package holds what was
-# tested. Its times are the last commit's (or SOURCE_DATE_EPOCH's), so the same commit always
-# gives the same bytes.
+# tested.
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
 	@$(DEPS) package
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-		-DQUORVANE_TESTS=ON -DQUORVANE_DEBIAN=ON \
+	$(CMAKE) $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DBUILD_TESTING=ON -DQUORVANE_WERROR=OFF -DQUORVANE_DEBIAN=ON \
 		$(if $(MAINTAINER),-DQUORVANE_MAINTAINER="$(MAINTAINER)") \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	ctest --test-dir $(PACKAGE_BUILD) --output-on-failure -j $(JOBS)
-	cd $(PACKAGE_BUILD) && \
-		SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null)} cpack
+	cd $(PACKAGE_BUILD) && cpack
 	@ls $(PACKAGE_BUILD)/*.deb
+
+# The committed tree as a source tarball in $(BUILD).
+dist:
+	@$(DEPS) play
+	@$(call quietly,$(call configure_game,$(BUILD)))
+	@cmake --build $(BUILD) --target dist
 
 # The tests that play the game again, with every game under valgrind's memcheck (any error
 # fails the game's test); the tests play fewer generated streams, as each game then takes
@@ -84,14 +103,14 @@ package:
 MEMCHECK := valgrind --quiet --error-exitcode=99 --leak-check=full
 memcheck:
 	@$(DEPS) memcheck
-	$(call with_tests,$(BUILD))
+	$(call configure_tests,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 	QUORVANE_GAME_WRAPPER="$(MEMCHECK)" \
 		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L quorvane_game_test
 
 bench:
 	@$(DEPS) bench
-	$(call configure,$(BUILD))
+	$(call configure_game,$(BUILD))
 	cmake --build $(BUILD) --target bench
 
 clean:

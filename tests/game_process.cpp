@@ -55,7 +55,8 @@ std::string env_value(const char *name) {
     return value == nullptr ? "" : value;
 }
 
-// The game's command line and environment, made before the fork.
+// The game's command line and environment, made whole before the fork: the child only
+// execs, as a child of a process that may run threads must.
 class Command {
   public:
     explicit Command(const Launch &launch)
@@ -67,7 +68,7 @@ class Command {
             const std::string entry = *variable;
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LD_PRELOAD" &&
-                name != "FAKETIME" && name != "FAKETIME_FMT") {
+                name != "QUORVANE_FIXED_SECOND") {
                 env_.push_back(entry);
             }
         }
@@ -83,21 +84,20 @@ class Command {
         if (launch.real_clock) {
             env_.push_back("LD_PRELOAD=" + env_value("LD_PRELOAD"));
         } else {
-            // The sanitizer runtime insists on coming first.
-            env_.push_back("LD_PRELOAD=" + joined({QUORVANE_SANITIZER_RUNTIME, QUORVANE_FAKETIME,
+            // A shared sanitizer runtime insists on coming first.
+            env_.push_back("LD_PRELOAD=" + joined({QUORVANE_SANITIZER_RUNTIME, QUORVANE_FIXED_CLOCK,
                                                    env_value("LD_PRELOAD")},
                                                   " "));
-            env_.emplace_back("FAKETIME_FMT=%s");
-            env_.push_back("FAKETIME=" + std::to_string(kFixedSecond));
+            env_.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
         }
+        argv_pointers_ = pointers(argv_);
+        env_pointers_ = pointers(env_);
     }
 
-    [[noreturn]] void exec() {
+    [[noreturn]] void exec() const {
         std::signal(SIGPIPE, SIG_DFL);
         std::signal(SIGHUP, hangup_);
-        auto argv = pointers(argv_);
-        auto env = pointers(env_);
-        execvpe(argv[0], argv.data(), env.data());
+        execvpe(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
         _exit(127);
     }
 
@@ -112,6 +112,8 @@ class Command {
 
     std::vector<std::string> argv_;
     std::vector<std::string> env_;
+    std::vector<char *> argv_pointers_; // into argv_ and env_, which no longer change
+    std::vector<char *> env_pointers_;
     sighandler_t hangup_;
 };
 
