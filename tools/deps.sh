@@ -5,16 +5,30 @@
 # nothing at all. Systems without dpkg are left to their owner: see the README.
 #
 # Usage: tools/deps.sh TARGET   (play, test, lint, package, bench or memcheck)
+# The compiler is the one CXX names (g++ when it is unset), as for the build.
 set -eu
 
 me=tools/deps.sh
+# How long apt-get waits for another program (an upgrade in the background, say) to let go
+# of the package database, in seconds.
+lock_wait=600
+
+# Debian names GCC's and Clang's packages after the command, versioned or not; Clang's
+# sanitizers come in a package of their own.
+compiler=$(basename "${CXX:-g++}")
+case $compiler in
+clang++-[0-9]*) compiler_package=clang-${compiler#clang++-} sanitizers=libclang-rt-${compiler#clang++-}-dev ;;
+clang++) compiler_package=clang sanitizers=libclang-rt-dev ;;
+g++-[0-9]*) compiler_package=$compiler sanitizers= ;;
+*) compiler_package=g++ sanitizers= ;;
+esac
 
 packages() {
     case $1 in
-    play) echo g++ cmake make ;;
-    # groff-base renders the manual page; libfaketime holds the games' clock still;
-    # desktop-file-utils and appstream validate the menu entry and the metadata.
-    test) echo "$(packages play) libgtest-dev groff-base libfaketime desktop-file-utils appstream" ;;
+    play) echo "$compiler_package cmake make" ;;
+    # groff-base renders the manual page; desktop-file-utils and appstream validate the menu
+    # entry and the metadata.
+    test) echo "$(packages play) $sanitizers libgtest-dev groff-base desktop-file-utils appstream" ;;
     lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     bench) echo "$(packages play) valgrind time" ;;
@@ -23,10 +37,12 @@ packages() {
     esac
 }
 
+# Installed means unpacked and configured, whatever the package's selection: one put on
+# hold (apt-mark hold) counts too.
 missing() {
     # shellcheck disable=SC2086 # the lists are meant to split into words
-    installed=$(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' $1 2>/dev/null |
-        sed -n 's/ ii $//p') || true
+    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' $1 2>/dev/null |
+        sed -n 's/ installed$//p') || true
     for package in $1; do
         echo "$installed" | grep -qx "$package" || printf '%s ' "$package"
     done
@@ -42,25 +58,29 @@ absent=$(missing "$wanted")
 absent=${absent% }
 
 give_up() {
-    echo "$me: 'make $1' needs $absent; install them with: sudo apt-get install $absent" >&2
+    echo "$me: 'make $target' needs $absent; $1" >&2
     exit 1
 }
 
-if [ "${INSTALL_MISSING:-yes}" = no ] || ! command -v apt-get >/dev/null 2>&1; then
-    give_up "$1"
+target=$1
+install_them() { echo "install them with: sudo apt-get install $absent"; }
+if ! command -v apt-get >/dev/null 2>&1; then
+    give_up "there is no apt-get here, so nothing could be installed; install them by hand"
 fi
+[ "${INSTALL_MISSING:-yes}" != no ] || give_up "$(install_them)"
 if [ "$(id -u)" -eq 0 ]; then
     as_root=
 elif command -v sudo >/dev/null 2>&1; then
     as_root=sudo
 else
-    give_up "$1"
+    give_up "without root or sudo nothing could be installed; as root, run: apt-get install $absent"
 fi
-echo "$me: 'make $1' needs $absent; installing them with apt-get" >&2
+echo "$me: 'make $target' needs $absent; installing them with apt-get" >&2
 # The packages come from no input of ours: the game itself may be reading it.
 # shellcheck disable=SC2086 # the lists are meant to split into words
-$as_root apt-get -q update </dev/null >&2 &&
-    $as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get -q -y --no-install-recommends install $absent </dev/null >&2 || give_up "$1"
+$as_root apt-get -q -o DPkg::Lock::Timeout=$lock_wait update </dev/null >&2 &&
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
+        -o DPkg::Lock::Timeout=$lock_wait install $absent </dev/null >&2 ||
+    give_up "apt-get could not install them; $(install_them)"
 absent=$(missing "$absent")
-[ -z "$absent" ] || give_up "$1"
+[ -z "$absent" ] || give_up "they are still not installed; $(install_them)"
