@@ -21,7 +21,7 @@ endif
 
 # Every target configures its folder, so a configure that failed is tried again once its
 # cause is mended; when nothing changed CMake changes nothing.
-CMAKE := cmake -S . $(COMPILER) -B
+CMAKE := $(strip cmake -S . $(COMPILER)) -B
 # Playing needs no test tools: a folder that was never configured to the end gets no tests,
 # and one that has them keeps them.
 configure_game = $(CMAKE) $(1) $(if $(wildcard $(1)/Makefile $(1)/build.ninja),,-DBUILD_TESTING=OFF)

@@ -79,7 +79,8 @@ trap 'exit 129' HUP
 
 [ -s "$cache" ] || make_cache || exit 1
 root=$(mktemp -d /var/tmp/quorvane-root.XXXXXX) || exit 1
-tar -C "$root" -xf "$cache" || { echo "$me: cannot unpack $cache" >&2; exit 1; }
+# A root only its owner may enter would keep apt's own user out of its downloads.
+tar -C "$root" -xf "$cache" && chmod 755 "$root" || { echo "$me: cannot unpack $cache" >&2; exit 1; }
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
 mount -t proc proc "$root/proc" && mount --bind /dev "$root/dev" && mount --bind /dev/pts "$root/dev/pts" ||
     { echo "$me: cannot mount proc, dev and dev/pts in $root" >&2; exit 1; }
