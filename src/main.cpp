@@ -36,7 +36,7 @@ void print_help() {
 
 void print_version() {
     std::cout << kProgram << ' ' << QUORVANE_VERSION << "\n"
-              << "Copyright (C) 2026 Quorvane developers\n"
+              << "Copyright (C) " QUORVANE_YEAR " Quorvane developers\n"
                  "License Expat (MIT): <https://opensource.org/licenses/MIT>.\n"
                  "This is free software: you are free to change and redistribute it.\n"
                  "There is NO WARRANTY, to the extent permitted by law.\n"
@@ -58,8 +58,8 @@ void handle_options(int argc, char **argv) {
         // getopt_long names the program in its messages by argv[0].
         argv[0] = const_cast<char *>(kProgram);
     }
-    for (int option = 0; (option = getopt_long(argc, argv, "", options.data(), nullptr)) != -1;) {
-        switch (option) {
+    for (int chosen = 0; (chosen = getopt_long(argc, argv, "", options.data(), nullptr)) != -1;) {
+        switch (chosen) {
         case 'h':
             print_help();
             std::exit(EXIT_SUCCESS);

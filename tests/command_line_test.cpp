@@ -17,6 +17,13 @@ Outcome run_with(const std::vector<std::string> &args) {
     return run_game("", launch);
 }
 
+testing::AssertionResult ends_with(const std::string &text, const std::string &end) {
+    if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "no \"" << end << "\" at the end of\n" << text;
+}
+
 testing::AssertionResult mentions_each(const std::string &text,
                                        const std::vector<std::string> &parts) {
     for (const auto &part : parts) {
@@ -34,6 +41,8 @@ TEST(Options, HelpSaysHowToPlayAndExits) {
     EXPECT_EQ(0U, outcome.output.rfind("Usage: quorvane [OPTION]\n", 0)) << outcome.output;
     EXPECT_TRUE(mentions_each(outcome.output,
                               {"--help", "--version", "Exit status:", " 2  ", "quorvane(6)"}));
+    // Nothing after the help's last line: neither the version nor a game.
+    EXPECT_TRUE(ends_with(outcome.output, "\nSee quorvane(6) for the whole game.\n"));
     EXPECT_EQ(std::string::npos, outcome.output.find("Welcome"));
     EXPECT_EQ("", outcome.errors);
     EXPECT_EQ(0, outcome.exit_code);

@@ -9,8 +9,10 @@ TEST(DesktopEntry, Validates) {
     if (!installed("desktop-file-validate")) {
         GTEST_SKIP() << "desktop-file-validate is not installed";
     }
-    EXPECT_EQ("",
-              output_of("desktop-file-validate '" QUORVANE_DESKTOP_ENTRY "' 2>&1 || echo failed"));
+    const auto check =
+        run_command("LC_ALL=C desktop-file-validate '" QUORVANE_DESKTOP_ENTRY "' 2>&1");
+    EXPECT_EQ("", check.output);
+    EXPECT_EQ(0, check.status);
 }
 
 // Infos and pedantic remarks may stay (the placeholder ID is one); errors and warnings not.
@@ -18,8 +20,11 @@ TEST(Metainfo, ValidatesWithoutErrorsOrWarnings) {
     if (!installed("appstreamcli")) {
         GTEST_SKIP() << "appstreamcli is not installed";
     }
-    const auto report =
-        "\n" + output_of("appstreamcli validate --pedantic --no-net '" QUORVANE_METAINFO "' 2>&1");
+    const auto check = run_command(
+        "LC_ALL=C appstreamcli validate --pedantic --no-net '" QUORVANE_METAINFO "' 2>&1");
+    const auto report = "\n" + check.output;
+    // appstreamcli ends with 0 where it found infos alone, with 3 where a warning or an error.
+    EXPECT_EQ(0, check.status) << report;
     EXPECT_NE(std::string::npos, report.find("Validation was successful")) << report;
     EXPECT_EQ(std::string::npos, report.find("\nE: ")) << report;
     EXPECT_EQ(std::string::npos, report.find("\nW: ")) << report;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+// The C library's own declaration names its parameter with a name reserved to it.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" __attribute__((visibility("default"))) std::time_t time(std::time_t *result) {
     const char *text = std::getenv("QUORVANE_FIXED_SECOND");
     char *end = nullptr;

@@ -61,7 +61,8 @@ class Command {
   public:
     explicit Command(const Launch &launch)
         : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))),
-          hangup_(launch.hangup_ignored ? SIG_IGN : SIG_DFL) {
+          hangup_(launch.hangup_ignored ? SIG_IGN : SIG_DFL),
+          broken_pipe_(launch.broken_pipe_ignored ? SIG_IGN : SIG_DFL) {
         argv_.emplace_back(QUORVANE_BINARY);
         argv_.insert(argv_.end(), launch.args.begin(), launch.args.end());
         for (char **variable = environ; *variable != nullptr; ++variable) {
@@ -95,7 +96,7 @@ class Command {
     }
 
     [[noreturn]] void exec() const {
-        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGPIPE, broken_pipe_);
         std::signal(SIGHUP, hangup_);
         execvpe(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
         _exit(127);
@@ -115,6 +116,7 @@ class Command {
     std::vector<char *> argv_pointers_; // into argv_ and env_, which no longer change
     std::vector<char *> env_pointers_;
     sighandler_t hangup_;
+    sighandler_t broken_pipe_;
 };
 
 int exit_code_of(int status) {
@@ -155,6 +157,19 @@ int open_in_child(const Stream &stream, int flags) {
     return stream.kind == Stream::Kind::file ? open(stream.path.c_str(), flags | O_CLOEXEC) : -1;
 }
 
+// False once the reader no longer reads.
+bool write_all(int fd, const std::string &bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + sent, bytes.size() - sent);
+        if (n <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 bool game_is_wrapped() { return !words(std::getenv("QUORVANE_GAME_WRAPPER")).empty(); }
@@ -162,10 +177,15 @@ bool game_is_wrapped() { return !words(std::getenv("QUORVANE_GAME_WRAPPER")).emp
 Outcome run_game(const std::string &input, const Launch &launch) {
     auto game = Session::on_pipes(launch);
     // Written from a thread of its own: the game may fill its output pipe before it has
-    // read all of its input.
-    std::thread writer([&game, &input] {
-        static_cast<void>(game.send(input)); // a game that stops reading early is no fault
-        game.close_input();
+    // read all of its input. The thread owns the input pipe, so it shares nothing with the
+    // Session this thread reads through.
+    const int input_fd = game.take_input();
+    std::thread writer([input_fd, &input] {
+        // A game that stops reading early is no fault.
+        static_cast<void>(write_all(input_fd, input));
+        if (input_fd >= 0) {
+            close(input_fd);
+        }
     });
     const bool ended = game.read_to_end();
     writer.join();
@@ -312,23 +332,22 @@ bool Session::read_to_end() {
     }
 }
 
-bool Session::send(const std::string &bytes) const {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = write(input_fd_, bytes.data() + sent, bytes.size() - sent);
-        if (n <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool Session::send(const std::string &bytes) const { return write_all(input_fd_, bytes); }
 
 void Session::close_input() {
     if (input_fd_ >= 0 && input_fd_ != output_fd_) {
         close(input_fd_);
     }
     input_fd_ = -1;
+}
+
+int Session::take_input() {
+    if (input_fd_ >= 0 && input_fd_ == output_fd_) {
+        fail("a terminal's input is its output too, and cannot be handed over");
+    }
+    const int fd = input_fd_;
+    input_fd_ = -1;
+    return fd;
 }
 
 void Session::close_output() {

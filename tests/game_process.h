@@ -28,7 +28,8 @@ struct Launch {
     Stream input;
     Stream output;
     bool real_clock = false;
-    bool hangup_ignored = false; // as under nohup
+    bool hangup_ignored = false;      // as under nohup
+    bool broken_pipe_ignored = false; // as under a parent that ignores SIGPIPE, which passes it on
 };
 
 struct Outcome {
@@ -65,6 +66,9 @@ class Session {
     // False once the game no longer reads its input.
     [[nodiscard]] bool send(const std::string &bytes) const;
     void close_input();
+    // Hands the input pipe over to the caller, who then alone writes to it and closes it: the
+    // Session no longer touches it, so another thread may write while this one reads.
+    [[nodiscard]] int take_input();
     // Stops reading the game's output: closes the pipe's reading end, or the terminal's
     // controlling side, as a terminal window closing does.
     void close_output();

@@ -26,6 +26,11 @@ std::string lost_turns(const std::string &code) {
     return shown;
 }
 
+std::string without_last_byte(std::string text) {
+    text.pop_back();
+    return text;
+}
+
 // The code a game started in that second draws, worked out here from the same generator.
 std::string code_for_second(std::time_t second) {
     std::srand(static_cast<unsigned>(second));
@@ -63,8 +68,16 @@ TEST(HiddenCode, FollowsTheRealClockInWholeSeconds) {
                                      << " drawn from " << first << " to " << last;
 }
 
-TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {
-    const auto outcome = run_game(as_input(kNeverDrawn) + "\n");
+struct LostCase {
+    const char *name;
+    std::string input;
+    friend void PrintTo(const LostCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class LostGames : public testing::TestWithParam<LostCase> {};
+
+TEST_P(LostGames, ShowEveryFeedbackLineAndRevealTheCode) {
+    const auto outcome = run_game(GetParam().input);
     const auto code = revealed_code(outcome.output);
     ASSERT_EQ(4U, code.size()) << outcome.output;
     EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
@@ -72,21 +85,16 @@ TEST(LostGame, ShowsEveryFeedbackLineAndRevealsTheCode) {
     EXPECT_EQ(kGameLost, outcome.exit_code);
 }
 
-TEST(LostGame, CrLfLinesReadAsPlainLines) {
-    const auto outcome = run_game(as_input(kNeverDrawn, "\r\n") + "\r\n");
-    const auto code = revealed_code(outcome.output);
-    EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
-    EXPECT_EQ(kGameLost, outcome.exit_code);
-}
-
-TEST(LostGame, EndOfInputAlsoEndsTheFinalWait) {
-    std::string input = as_input(kNeverDrawn);
-    input.pop_back(); // the last guess still counts without its line feed
-    const auto outcome = run_game(input);
-    const auto code = revealed_code(outcome.output);
-    EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
-    EXPECT_EQ(kGameLost, outcome.exit_code);
-}
+INSTANTIATE_TEST_SUITE_P(
+    LostGame, LostGames,
+    testing::Values(LostCase{"EnterAtTheFinalWait", as_input(kNeverDrawn) + "\n"},
+                    LostCase{"CrLfLinesReadAsPlainLines", as_input(kNeverDrawn, "\r\n") + "\r\n"},
+                    // The last guess still counts without its line feed, and the end of
+                    // input also ends the final wait.
+                    LostCase{"EndOfInputAtTheFinalWait", without_last_byte(as_input(kNeverDrawn))}),
+    [](const testing::TestParamInfo<LostCase> &info) {
+        return std::string(info.param.name);
+    });
 
 TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
     const std::vector<std::string> rejected = {"",

@@ -13,9 +13,6 @@ namespace {
 constexpr long kPeakBoundKib = 32L * 1024;
 
 testing::AssertionResult is_little(long peak_kib) {
-    if (game_is_wrapped()) {
-        return testing::AssertionSuccess() << "not measured: the memory is the wrapper's";
-    }
     if (peak_kib > 0 && peak_kib < kPeakBoundKib) {
         return testing::AssertionSuccess();
     }
@@ -54,5 +51,9 @@ TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
     game.close_input();
     EXPECT_EQ(1, game.finish());
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + "\n", game.output());
+    // Only now: what the game showed and how it ended count under a wrapper too.
+    if (game_is_wrapped()) {
+        GTEST_SKIP() << "memory not measured: a wrapped game's memory is the wrapper's";
+    }
     EXPECT_TRUE(is_little(peak_kib));
 }

@@ -8,6 +8,8 @@
 namespace {
 
 const std::string kPage = QUORVANE_MAN_PAGE;
+// In the C locale: what groff says, and how it renders, is then the same on every machine.
+const std::string kGroff = "LC_ALL=C groff -man ";
 
 } // namespace
 
@@ -15,14 +17,18 @@ TEST(ManPage, RendersWithoutWarnings) {
     if (!installed("groff")) {
         GTEST_SKIP() << "groff is not installed";
     }
-    EXPECT_EQ("", output_of("groff -man -ww -z '" + kPage + "' 2>&1"));
+    const auto groff = run_command(kGroff + "-ww -z '" + kPage + "' 2>&1");
+    EXPECT_EQ("", groff.output);
+    EXPECT_EQ(0, groff.status);
 }
 
 TEST(ManPage, QuotesEveryMessage) {
     if (!installed("groff")) {
         GTEST_SKIP() << "groff is not installed";
     }
-    const auto page = output_of("groff -man -Tascii -P-cbou '" + kPage + "' 2>/dev/null");
+    const auto groff = run_command(kGroff + "-Tascii -P-cbou '" + kPage + "' 2>/dev/null");
+    ASSERT_EQ(0, groff.status);
+    const auto &page = groff.output;
     for (const auto &message :
          {"Welcome to Quorvane!", "I'm thinking of a 4 digit code, with numbers between 0 and 9",
           "Dublicate values are not allowed.", "Can you break the code in just 10 guesses?",

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -33,9 +34,38 @@ constexpr std::size_t kShownBytes = 600;
 // Enough streams that every way a game ends shows up.
 constexpr unsigned long kStreamsForEveryEnding = 100;
 
-unsigned long env_number(const char *name, unsigned long fallback) {
-    const char *text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::strtoul(text, nullptr, 10) : fallback;
+// A number the replay command may set: a whole number, in decimal digits alone, from lowest
+// to highest.
+struct EnvNumber {
+    const char *name;
+    unsigned long lowest;
+    unsigned long highest;
+};
+
+// Reads the variable into value, which keeps its default where the variable is unset or
+// empty. Anything else that is not such a number is a mistake in the replay command, which
+// must not quietly play some other number of streams, or none.
+testing::AssertionResult read_env(const EnvNumber &variable, unsigned long &value) {
+    const char *text = std::getenv(variable.name);
+    if (text == nullptr || *text == '\0') {
+        return testing::AssertionSuccess();
+    }
+    unsigned long number = 0;
+    bool fits = true;
+    for (const char *c = text; fits && *c != '\0'; ++c) {
+        const auto digit = static_cast<unsigned long>(*c - '0');
+        fits = *c >= '0' && *c <= '9' && number <= (variable.highest - digit) / 10;
+        if (fits) {
+            number = number * 10 + digit;
+        }
+    }
+    if (!fits || number < variable.lowest) {
+        return testing::AssertionFailure()
+               << variable.name << "='" << text << "' is not a whole number from "
+               << variable.lowest << " to " << variable.highest;
+    }
+    value = number;
+    return testing::AssertionSuccess();
 }
 
 // Makes one stream from its seed. The hidden code only fills the lines meant to win, so a
@@ -197,21 +227,43 @@ bool game_agrees_with_model(std::uint32_t seed, Tally &tally) {
     return true;
 }
 
-} // namespace
+// The streams a test run plays, as the replay command may set them.
+struct Batch {
+    std::uint32_t first_seed = kDefaultSeed;
+    unsigned long streams = game_is_wrapped() ? kWrappedStreams : kDefaultStreams;
+};
 
-TEST(ReferenceModel, AgreesWithTheGameOnGeneratedStreams) {
-    const auto first_seed = static_cast<std::uint32_t>(env_number("QUORVANE_SEED", kDefaultSeed));
-    const auto streams =
-        env_number("QUORVANE_STREAMS", game_is_wrapped() ? kWrappedStreams : kDefaultStreams);
+testing::AssertionResult read_batch(Batch &batch) {
+    unsigned long seed = batch.first_seed;
+    auto read = read_env({"QUORVANE_SEED", 0, std::numeric_limits<std::uint32_t>::max()}, seed);
+    if (read) {
+        batch.first_seed = static_cast<std::uint32_t>(seed);
+        read = read_env({"QUORVANE_STREAMS", 1, std::numeric_limits<unsigned long>::max()},
+                        batch.streams);
+    }
+    return read;
+}
+
+// Plays the batch's streams, up to the first that the game and the model differ on.
+Tally play(const Batch &batch) {
     Tally tally;
-    for (unsigned long i = 0; i < streams; ++i) {
-        if (!game_agrees_with_model(static_cast<std::uint32_t>(first_seed + i), tally)) {
+    for (unsigned long i = 0; i < batch.streams; ++i) {
+        if (!game_agrees_with_model(static_cast<std::uint32_t>(batch.first_seed + i), tally)) {
             break;
         }
     }
-    std::printf("%lu streams: %lu won, %lu lost, %lu ended by the input\n", streams, tally.won,
-                tally.lost, tally.abandoned);
-    if (streams >= kStreamsForEveryEnding) {
+    return tally;
+}
+
+} // namespace
+
+TEST(ReferenceModel, AgreesWithTheGameOnGeneratedStreams) {
+    Batch batch;
+    ASSERT_TRUE(read_batch(batch));
+    const auto tally = play(batch);
+    std::printf("%lu streams: %lu won, %lu lost, %lu ended by the input\n", batch.streams,
+                tally.won, tally.lost, tally.abandoned);
+    if (batch.streams >= kStreamsForEveryEnding) {
         EXPECT_LT(0U, tally.won);
         EXPECT_LT(0U, tally.lost);
         EXPECT_LT(0U, tally.abandoned);

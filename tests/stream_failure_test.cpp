@@ -1,5 +1,7 @@
 // Standard output that cannot be written and standard input that cannot be read: the game
 // says so on standard error and ends with status 2, never passing for a game played.
+// These games too run on the fixed clock: its preload opens no file, so a stream started
+// closed stays closed rather than becoming a file the preload opened.
 #include "game_process.h"
 #include "transcript.h"
 
@@ -7,48 +9,48 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kTrouble = 2;
 constexpr int kKilledByBrokenPipe = 128 + SIGPIPE;
-
-// On the real clock: libfaketime opens files of its own as it starts, which would take the
-// place of a closed stream. The code drawn does not matter here.
-Outcome run_lost_game_into(const Stream &output, const std::vector<std::string> &args = {}) {
-    Launch launch;
-    launch.args = args;
-    launch.output = output;
-    launch.real_clock = true;
-    return run_game(as_input(kNeverDrawn) + "\n", launch);
-}
-
-Outcome run_reading_from(const Stream &input) {
-    Launch launch;
-    launch.input = input;
-    launch.real_clock = true;
-    return run_game("", launch);
-}
+const std::string kNoSpace = "quorvane: write error: No space left on device\n";
 
 } // namespace
 
-TEST(WriteFailure, AFullDeviceEndsTheGame) {
-    const auto outcome = run_lost_game_into(Stream::file("/dev/full"));
-    EXPECT_EQ("quorvane: write error: No space left on device\n", outcome.errors);
+struct WriteCase {
+    const char *name;
+    std::vector<std::string> args;
+    Stream output;
+    std::string errors;
+    friend void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class UnwritableOutput : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(UnwritableOutput, EndsWithAWriteError) {
+    Launch launch;
+    launch.args = GetParam().args;
+    launch.output = GetParam().output;
+    const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
+    EXPECT_EQ(GetParam().errors, outcome.errors);
     EXPECT_EQ(kTrouble, outcome.exit_code);
 }
 
-TEST(WriteFailure, AClosedOutputEndsTheGame) {
-    const auto outcome = run_lost_game_into(Stream::closed());
-    EXPECT_EQ("quorvane: write error: Bad file descriptor\n", outcome.errors);
-    EXPECT_EQ(kTrouble, outcome.exit_code);
-}
-
-TEST(WriteFailure, HelpThatCannotBeWrittenFails) {
-    const auto outcome = run_lost_game_into(Stream::file("/dev/full"), {"--help"});
-    EXPECT_EQ("quorvane: write error: No space left on device\n", outcome.errors);
-    EXPECT_EQ(kTrouble, outcome.exit_code);
-}
+INSTANTIATE_TEST_SUITE_P(
+    WriteFailure, UnwritableOutput,
+    testing::Values(
+        WriteCase{"GameIntoAFullDevice", {}, Stream::file("/dev/full"), kNoSpace},
+        WriteCase{"GameIntoAClosedOutput",
+                  {},
+                  Stream::closed(),
+                  "quorvane: write error: Bad file descriptor\n"},
+        WriteCase{"HelpIntoAFullDevice", {"--help"}, Stream::file("/dev/full"), kNoSpace},
+        WriteCase{"VersionIntoAFullDevice", {"--version"}, Stream::file("/dev/full"), kNoSpace}),
+    [](const testing::TestParamInfo<WriteCase> &info) {
+        return std::string(info.param.name);
+    });
 
 // A driving program that stops reading ends the game at once, as a pipe's reader should.
 TEST(WriteFailure, AClosedPipeEndsTheGameBySignal) {
@@ -60,19 +62,46 @@ TEST(WriteFailure, AClosedPipeEndsTheGameBySignal) {
     EXPECT_EQ("", game.errors());
 }
 
-TEST(ReadFailure, ADirectoryAsInputIsAReadError) {
-    const auto outcome = run_reading_from(Stream::file("/"));
+// A game whose parent ignores SIGPIPE is not ended by it: its write fails with EPIPE instead,
+// and that is a write error like any other, down to the line feed that ends the prompt's
+// line once the input has ended.
+TEST(WriteFailure, AClosedPipeUnderIgnoredSigpipeIsAWriteError) {
+    Launch launch;
+    launch.broken_pipe_ignored = true;
+    auto game = Session::on_pipes(launch);
+    ASSERT_TRUE(game.wait_for(prompt(1)));
+    game.close_output();
+    game.close_input();
+    EXPECT_EQ(kTrouble, game.finish());
+    EXPECT_EQ("quorvane: write error: Broken pipe\n", game.errors());
+}
+
+struct ReadCase {
+    const char *name;
+    Stream input;
+    std::string errors;
+    friend void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class UnreadableInput : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(UnreadableInput, EndsWithAReadError) {
+    Launch launch;
+    launch.input = GetParam().input;
+    const auto outcome = run_game("", launch);
     EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
-    EXPECT_EQ("quorvane: read error: Is a directory\n", outcome.errors);
+    EXPECT_EQ(GetParam().errors, outcome.errors);
     EXPECT_EQ(kTrouble, outcome.exit_code);
 }
 
-TEST(ReadFailure, AClosedInputIsAReadError) {
-    const auto outcome = run_reading_from(Stream::closed());
-    EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
-    EXPECT_EQ("quorvane: read error: Bad file descriptor\n", outcome.errors);
-    EXPECT_EQ(kTrouble, outcome.exit_code);
-}
+INSTANTIATE_TEST_SUITE_P(ReadFailure, UnreadableInput,
+                         testing::Values(ReadCase{"Directory", Stream::file("/"),
+                                                  "quorvane: read error: Is a directory\n"},
+                                         ReadCase{"ClosedInput", Stream::closed(),
+                                                  "quorvane: read error: Bad file descriptor\n"}),
+                         [](const testing::TestParamInfo<ReadCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // A terminal that hangs up under a waiting read fails it with EIO. By default the hang-up
 // signal ends the game first; a game started under nohup lives to see the failed read.
