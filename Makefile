@@ -23,10 +23,9 @@ endif
 # cause is mended; when nothing changed CMake changes nothing. Warnings are errors only
 # where a target asks for it, never in a folder that players build.
 CMAKE := $(strip cmake -S . $(COMPILER)) -B
-# Playing needs no test tools: a folder that was never configured to the end gets no tests,
-# and one that has them keeps them.
-configure_game = $(CMAKE) $(1) -DQUORVANE_WERROR=OFF \
-	$(if $(wildcard $(1)/Makefile $(1)/build.ninja),,-DBUILD_TESTING=OFF)
+# Playing needs no test tools, so the game alone is configured for it; the tests' targets
+# come back, already built, once a target that runs them configures the folder again.
+configure_game = $(CMAKE) $(1) -DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
 configure_tests = $(CMAKE) $(1) -DBUILD_TESTING=ON -DQUORVANE_WERROR=OFF $(2)
 # Says nothing when the command works, and everything it said when it fails.
 quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
