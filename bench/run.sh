@@ -19,42 +19,54 @@ line_bytes=$((256 * 1024 * 1024))
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 least() { sort -n | head -n 1; }
 
-# A program that could not be started (status 126 or 127) was not measured: its run gives no
-# figure, though time and the shell still report one of their own.
-started() { [ "$1" -ne 126 ] && [ "$1" -ne 127 ]; }
+# Each run must end as the program ends on that input; one that ends otherwise (could not
+# start, crashed, was killed) gives no figure, though time and the shell report one anyway.
+# The game ends with status 1 where its input ends at a prompt.
+game_lost=0
+game_input_ended=1
+baseline=0
 
-# Peak resident memory in KiB of the command given, from GNU time's report on its last line.
+# Peak resident memory in KiB of the command after STATUS, from GNU time's last line, which
+# says 0 for a run ended by a signal, after a line that tells so.
 peak_of_run() {
-    { /usr/bin/time -f '%x %M' "$@" 2>&1 >/dev/null || true; } |
-        tail -n 1 | { read -r status kib && started "$status" && echo "$kib" || true; }
+    local expected=$1
+    shift
+    { /usr/bin/time -f 'status %x peak %M' "$@" 2>&1 >/dev/null || true; } | awk -v want="$expected" '
+        /terminated by signal/ { killed = 1 }
+        $1 == "status" { status = $2; kib = $4 }
+        END { if (!killed && status == want) print kib }'
 }
 
-# The least peak of PROGRAM reading FILE.
+# The least peak of PROGRAM reading FILE, which it ends with STATUS.
 peak_kib() {
     for _ in $(seq "$memory_runs"); do
-        peak_of_run "$1" <"$2"
+        peak_of_run "$3" "$1" <"$2"
     done | least
 }
 
 peak_kib_long_line() {
     for _ in $(seq "$memory_runs"); do
-        # The game ends with status 1 when the input ends at its next prompt.
-        { head -c "$line_bytes" /dev/zero | tr '\0' 7 | peak_of_run "$1"; } || true
+        { head -c "$line_bytes" /dev/zero | tr '\0' 7 | peak_of_run "$game_input_ended" "$1"; } || true
     done | least
 }
 
-# Empty where valgrind is missing or fails: the figure then counts as not measured.
+# Instructions of PROGRAM reading FILE, which it ends with STATUS; valgrind ends as its
+# program does.
 instructions() {
-    { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null || true; } |
-        awk '/refs:/ { gsub(",", "", $NF); print $NF }'
+    local report status=0
+    report=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" 2>&1 >/dev/null) ||
+        status=$?
+    if [ "$status" -eq "$3" ]; then
+        awk '/refs:/ { gsub(",", "", $NF); print $NF }' <<<"$report"
+    fi
 }
 
-# Wall time in milliseconds of one run of PROGRAM reading FILE.
+# Wall time in milliseconds of one run of PROGRAM reading FILE, which it ends with STATUS.
 millis() {
     local start status=0
     start=$(date +%s%N)
     "$1" <"$2" >/dev/null 2>&1 || status=$?
-    if started "$status"; then
+    if [ "$status" -eq "$3" ]; then
         echo $((($(date +%s%N) - start) / 1000000))
     fi
 }
@@ -91,19 +103,19 @@ echo "Quorvane benchmark, $(date -u +%Y-%m-%d), $(nproc) cores;" \
 echo
 echo "| measure | game | baseline | ratio | goal | |"
 echo "| --- | --- | --- | --- | --- | --- |"
-game_i=$(instructions "$game" "$work/ten")
-base_i=$(instructions "$minimal" "$work/ten")
+game_i=$(instructions "$game" "$work/ten" "$game_lost")
+base_i=$(instructions "$minimal" "$work/ten" "$baseline")
 row "instructions, ten-guess game (baseline: minimal)" "$game_i" "$base_i" "" \
     "$(ratio "$game_i" "$base_i")" "<=" 1.05
-game_peak=$(peak_kib "$game" "$work/ten")
-base_peak=$(peak_kib "$minimal" "$work/ten")
+game_peak=$(peak_kib "$game" "$work/ten" "$game_lost")
+base_peak=$(peak_kib "$minimal" "$work/ten" "$baseline")
 row "peak memory, ten-guess game (baseline: minimal)" "$game_peak" "$base_peak" KiB \
     "$(ratio "$game_peak" "$base_peak")" "<=" 1.05
 # The two take turns, so that a machine slowing down or speeding up weighs on both alike;
 # the ratio is the median of each pair's.
 for _ in $(seq "$runs"); do
-    g=$(millis "$game" "$work/million")
-    l=$(millis "$loop" "$work/million")
+    g=$(millis "$game" "$work/million" "$game_input_ended")
+    l=$(millis "$loop" "$work/million" "$baseline")
     echo "$g $l $(ratio "$l" "$g")"
 done >"$work/times"
 game_ms=$(cut -d' ' -f1 "$work/times" | median)
