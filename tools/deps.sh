@@ -4,7 +4,7 @@
 # sudo); with INSTALL_MISSING=no they are only reported. With everything present it does
 # nothing at all. Systems without dpkg are left to their owner: see the README.
 #
-# Usage: tools/deps.sh TARGET   (play, test, lint, package, bench or memcheck)
+# Usage: tools/deps.sh TARGET   (play, test, lint, package, dist, bench or memcheck)
 # The compiler is the one CXX names (g++ when it is unset), as for the build.
 set -eu
 
@@ -31,6 +31,7 @@ packages() {
     test) echo "$(packages play) $sanitizers libgtest-dev groff-base desktop-file-utils appstream" ;;
     lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
+    dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
     memcheck) echo "$(packages test) valgrind" ;;
     *) return 1 ;;
@@ -49,7 +50,7 @@ missing() {
 }
 
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me play|test|lint|package|bench|memcheck" >&2
+    echo "$me: usage: $me play|test|lint|package|dist|bench|memcheck" >&2
     exit 2
 }
 command -v dpkg-query >/dev/null 2>&1 || exit 0
@@ -75,10 +76,29 @@ elif command -v sudo >/dev/null 2>&1; then
 else
     give_up "without root or sudo nothing could be installed; as root, run: apt-get install $absent"
 fi
+# apt-get update does not wait for a lock that another program holds, as install does: it
+# is tried again while that is why it failed, for as long as install would wait.
+update() {
+    waited=0
+    while :; do
+        status=0
+        said=$($as_root env LC_ALL=C apt-get -q update </dev/null 2>&1) || status=$?
+        case $status:$said in
+        0:*) break ;;
+        *"Could not get lock"*) [ "$waited" -lt "$lock_wait" ] || break ;;
+        *) break ;;
+        esac
+        sleep 10
+        waited=$((waited + 10))
+    done
+    printf '%s\n' "$said" >&2
+    return "$status"
+}
+
 echo "$me: 'make $target' needs $absent; installing them with apt-get" >&2
 # The packages come from no input of ours: the game itself may be reading it.
 # shellcheck disable=SC2086 # the lists are meant to split into words
-$as_root apt-get -q -o DPkg::Lock::Timeout=$lock_wait update </dev/null >&2 &&
+update &&
     $as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
         -o DPkg::Lock::Timeout=$lock_wait install $absent </dev/null >&2 ||
     give_up "apt-get could not install them; $(install_them)"
