@@ -12,21 +12,28 @@ MAKEFLAGS += --no-print-directory
 SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 DEPS := tools/deps.sh
 
-# A compiler named on the command line or in the environment (CXX=clang++) is the one CMake
-# uses, in a folder configured before with another one too, and the one deps.sh installs.
-ifneq ($(origin CXX),default)
+# A compiler named on the command line or in the environment (CXX=clang++) is the one
+# deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
+# folder made with another compiler is emptied to be configured afresh, every option with it;
+# a folder otherwise keeps the compiler it was made with.
+ifneq ($(filter command environment,$(firstword $(origin CXX))),)
+ifneq ($(strip $(CXX)),)
 export CXX
-COMPILER := -DCMAKE_CXX_COMPILER=$(CXX)
+same_compiler = cached=$$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$(1)/CMakeCache.txt" 2>/dev/null); \
+	[ -z "$$cached" ] || [ "$$cached" = "$$(command -v $(firstword $(CXX)))" ] || \
+	{ echo "$(1): made with $$cached; configuring it afresh for $(CXX)"; \
+	rm -rf "$(1)/CMakeCache.txt" "$(1)/CMakeFiles"; };
+endif
 endif
 
 # Every target configures its folder, so a configure that failed is tried again once its
 # cause is mended; when nothing changed CMake changes nothing. Warnings are errors only
 # where a target asks for it, never in a folder that players build.
-CMAKE := $(strip cmake -S . $(COMPILER)) -B
+configure = $(call same_compiler,$(1)) cmake -S . -B "$(1)" $(2)
 # Playing needs no test tools, so the game alone is configured for it; the tests' targets
 # come back, already built, once a target that runs them configures the folder again.
-configure_game = $(CMAKE) $(1) -DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
-configure_tests = $(CMAKE) $(1) -DBUILD_TESTING=ON -DQUORVANE_WERROR=OFF $(2)
+configure_game = $(call configure,$(1),-DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF)
+configure_tests = $(call configure,$(1),-DBUILD_TESTING=ON $(or $(2),-DQUORVANE_WERROR=OFF))
 # Says nothing when the command works, and everything it said when it fails.
 quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
 
@@ -70,11 +77,13 @@ lint:
 format:
 	clang-format -i $(SOURCES)
 
-# As GNU programs install: make, then sudo make install. Installing builds nothing, so
-# nothing in the build folder comes to belong to root.
+# As GNU programs install: make, then sudo make install. Installing builds nothing, and the
+# list of installed files it leaves goes to the build folder's owner, so nothing in the
+# folder comes to belong to root.
 install:
-	@[ -x $(BUILD)/quorvane ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@[ -x "$(BUILD)/quorvane" ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
+	DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
+	@chown --reference="$(BUILD)" "$(BUILD)/install_manifest.txt"
 
 # A Debian package from a build of its own, with Debian's compiler flags and full hardening.
 # The suite runs on that very build before it is packed, so the package holds what was
@@ -82,7 +91,7 @@ install:
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
 	@$(DEPS) package
-	$(CMAKE) $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr) \
 		-DBUILD_TESTING=ON -DQUORVANE_WERROR=OFF -DQUORVANE_DEBIAN=ON \
 		$(if $(MAINTAINER),-DQUORVANE_MAINTAINER="$(MAINTAINER)") \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
@@ -94,7 +103,7 @@ package:
 
 # The committed tree as a source tarball in $(BUILD).
 dist:
-	@$(DEPS) play
+	@$(DEPS) dist
 	@$(call quietly,$(call configure_game,$(BUILD)))
 	@cmake --build $(BUILD) --target dist
 
