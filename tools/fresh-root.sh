@@ -4,62 +4,121 @@
 # a clone of this checkout's last commit, run as root in a chroot with proc, dev and dev/pts
 # mounted. Everything is unmounted before the root is removed, whatever happens.
 #
-# Usage, from the project folder, as root:
+# Usage, as root, from anywhere (the project is the checkout this script is in):
 #   tools/fresh-root.sh SUITE [COMMAND]
 # SUITE is a Debian release: bookworm (12) or trixie (13). COMMAND runs in the clone and
 # defaults to `make play` fed a lost game through a pipe, then `make test`. The exit status is
 # the command's.
 #
 # The first run for a suite makes its root with debootstrap (a few minutes), from MIRROR or
-# else the host's own Debian mirror, and keeps it as a tarball in /var/tmp; later runs unpack
-# that in seconds. Remove the tarball to start afresh.
+# else the host's own Debian mirror, and keeps it as a tarball, SUITE.tar, in
+# /var/cache/quorvane-fresh-root, a folder only root may write; later runs unpack that in
+# seconds. Remove the tarball to start afresh.
 set -u
 
 me=tools/fresh-root.sh
-[ $# -ge 1 ] || { echo "usage: $me SUITE [COMMAND]" >&2; exit 2; }
+usage() { echo "usage: $me SUITE [COMMAND]" >&2; exit 2; }
+[ $# -ge 1 ] || usage
 suite=$1
 shift
+# The suite names the cache tarball: nothing that could lead out of the cache folder.
+case $suite in '' | [!a-z]* | *[!a-z0-9-]*) usage ;; esac
 # Ten guesses the game never draws lose the game; the empty line is the final Enter.
 lost_game="printf '%s\n' 1062 1072 1082 1092 1302 1320 1342 1352 1362 1372 ''"
 command=${*:-"$lost_game | make play && make test"}
 [ "$(id -u)" -eq 0 ] || { echo "$me: needs root, to mount and to chroot" >&2; exit 2; }
 
-root='' child='' git_config=''
+# What is unpacked and run as root, with this machine's /dev bound in, must be something only
+# root could have made: in /var/tmp, anyone could plant a tarball or a symbolic link for it.
+# Every temporary file and folder goes here too, under a name of mktemp's.
+cache_dir=/var/cache/quorvane-fresh-root
+cache=$cache_dir/$suite.tar
+
+root='' child='' git_config='' build='' build_log='' part=''
 # Never remove a root while anything is still mounted in it: with dev bound in, that would
 # empty this machine's own /dev. A root left in place fails the run.
+remove_root() {
+    if grep -qF -e " $1/" -e " $1 " /proc/mounts; then
+        echo "$me: $1 still has something mounted; left in place" >&2
+        return 1
+    fi
+    rm -rf --one-file-system -- "$1"
+}
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     trap '' HUP INT TERM # finish, even when the terminal goes away
     if [ -n "$child" ] && kill -0 "$child" 2>/dev/null; then
         kill -TERM -- "-$child" 2>/dev/null
         wait "$child" 2>/dev/null
     fi
-    [ -z "$git_config" ] || rm -f "$git_config"
-    [ -n "$root" ] || return
-    local mount
-    for mount in dev/pts dev proc; do
-        if mountpoint -q "$root/$mount"; then
-            umount "$root/$mount" 2>/dev/null || umount -l "$root/$mount"
-        fi
+    local file mount left=0
+    for file in "$git_config" "$build_log" "$part"; do
+        [ -z "$file" ] || rm -f -- "$file"
     done
-    if grep -q " $root/" /proc/mounts; then
-        echo "$me: $root still has something mounted; left in place" >&2
-        exit 1
+    # debootstrap mounts in its own root too, and may have been cut short.
+    [ -z "$build" ] || remove_root "$build" || left=1
+    if [ -n "$root" ]; then
+        for mount in dev/pts dev proc; do
+            if mountpoint -q "$root/$mount"; then
+                umount "$root/$mount" 2>/dev/null || umount -l "$root/$mount"
+            fi
+        done
+        remove_root "$root" || left=1
     fi
-    rm -rf --one-file-system "$root"
+    [ "$left" -eq 0 ] || exit 1
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# Run through sudo, root reads a checkout that belongs to someone else, which git refuses
-# unless told that it is safe; a global setting of this run's own tells it, even to the
-# clone's reading side, which sees no setting given on the command line.
-git_config=$(mktemp) && printf '[safe]\n\tdirectory = *\n' >"$git_config" || exit 1
-export GIT_CONFIG_GLOBAL=$git_config
-project=$(git rev-parse --show-toplevel) || { echo "$me: run it in the project's checkout" >&2; exit 2; }
+# FOLDER or FILE, PATH: whether PATH is one of root's own that nobody else may change.
+trusted() {
+    local kind=$1 path=$2 is=-f problem owner name mode
+    [ "$kind" = file ] || is=-d
+    if [ -L "$path" ]; then
+        problem='is a symbolic link'
+    elif ! test "$is" "$path"; then
+        problem="is not a $kind"
+    else
+        read -r owner name mode < <(stat -c '%u %U %a' -- "$path")
+        if [ "$owner" != 0 ]; then
+            problem="belongs to $name, not root"
+        elif (((8#$mode & 8#022) != 0)); then
+            problem="can be written by others than root (mode $mode)"
+        else
+            return 0
+        fi
+    fi
+    echo "$me: $path $problem; refused, as root unpacks and runs what is there" >&2
+    return 1
+}
+[ -e "$cache_dir" ] || [ -L "$cache_dir" ] || mkdir -m 700 -- "$cache_dir" || exit 1
+trusted folder "$cache_dir" || exit 1
 
-cache=/var/tmp/quorvane-root-$suite.tar
+# The project is the checkout this script is in, never the current folder: started in a folder
+# inside someone else's repository, root would clone that and run its Makefile.
+project=$(cd -- "$(dirname -- "$(readlink -f -- "$0")")/.." && pwd -P) || exit 2
+
+# Run as root, the script reads a checkout that may belong to someone else (through sudo, git
+# trusts the sudo user's own), which git refuses unless told that it is safe; a global setting
+# of this run's own tells it, even to the clone's reading side, which sees no setting given on
+# the command line. It names this checkout only, never `*`, and twice: git 2.39 checks the work
+# tree for commands run in the checkout, but the git folder (.git, or where a linked work
+# tree's .git file points) for the clone's reading side.
+git_config=$(mktemp "$cache_dir/git-config.XXXXXX") || exit 1
+export GIT_CONFIG_GLOBAL=$git_config
+git config --file "$git_config" safe.directory "$project" || exit 1
+# Outside a checkout of its own (a tarball unpacked in another repository, say) git would
+# find the repository around it.
+top=$(git -C "$project" rev-parse --show-toplevel 2>/dev/null)
+if [ "$top" != "$project" ]; then
+    echo "$me: $project is not the top of a git checkout (git finds ${top:-none});" \
+        "run the script in the project's own checkout" >&2
+    exit 2
+fi
+git_dir=$(git -C "$project" rev-parse --absolute-git-dir) &&
+    git config --file "$git_config" --add safe.directory "$git_dir" || exit 1
 
 # MIRROR, or the host's own Debian mirror (not its security archive), where the registry is.
 mirror() {
@@ -76,31 +135,52 @@ make_cache() {
             apt-get -q -y -o DPkg::Lock::Timeout=600 install debootstrap; } </dev/null >/dev/null 2>&1 ||
             { echo "$me: cannot install debootstrap" >&2; return 1; }
     fi
-    local build
-    build=$(mktemp -d /var/tmp/quorvane-root-build.XXXXXX) || return 1
+    build=$(mktemp -d "$cache_dir/build.XXXXXX") &&
+        build_log=$(mktemp "$cache_dir/debootstrap.XXXXXX.log") &&
+        part=$(mktemp "$cache_dir/$suite.tar.XXXXXX") || return 1
     echo "$me: making a $suite root with debootstrap (kept for later runs)" >&2
-    if debootstrap --variant=minbase --include=build-essential,git,ca-certificates "$suite" "$build" \
-        "$(mirror)" >"$build.log" 2>&1 </dev/null &&
-        tar -C "$build" -cf "$cache.part" . && mv "$cache.part" "$cache"; then
-        rm -rf --one-file-system "$build" "$build.log"
-    else
-        tail -n 5 "$build.log" >&2
-        echo "$me: debootstrap failed; its log is $build.log" >&2
-        rm -rf --one-file-system "$build" "$cache.part"
+    if ! debootstrap --variant=minbase --include=build-essential,git,ca-certificates "$suite" "$build" \
+        "$(mirror)" >"$build_log" 2>&1 </dev/null; then
+        tail -n 5 "$build_log" >&2
+        echo "$me: debootstrap failed; its log is $build_log" >&2
+        build_log= # kept, to be read
         return 1
     fi
+    # Only a whole tarball takes the cache's name, so a run cut short never leaves half a root
+    # for the next one to unpack.
+    tar --one-file-system -C "$build" -cf "$part" . && mv -T -- "$part" "$cache" || return 1
+    part=
+    rm -f -- "$build_log"
+    build_log=
+    local made=$build
+    build= # removed now, to make room for the root, or said to be left in place now: not twice
+    remove_root "$made"
 }
 
+# An empty tarball is made afresh; any other must be root's own.
+if [ -e "$cache" ] || [ -L "$cache" ]; then
+    trusted file "$cache" || exit 1
+fi
 [ -s "$cache" ] || make_cache || exit 1
-root=$(mktemp -d /var/tmp/quorvane-root.XXXXXX) || exit 1
+root=$(mktemp -d "$cache_dir/root.XXXXXX") || exit 1
 # A root only its owner may enter would keep apt's own user out of its downloads.
-tar -C "$root" -xf "$cache" && chmod 755 "$root" || { echo "$me: cannot unpack $cache" >&2; exit 1; }
+if ! { tar -C "$root" -xf "$cache" && chmod 755 "$root"; }; then
+    echo "$me: cannot unpack $cache" >&2
+    exit 1
+fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
 # Private mounts: nothing mounted or unmounted in the root reaches the host's own.
-bind() { mount --bind "$1" "$2" && mount --make-private "$2"; }
-mount -t proc proc "$root/proc" && bind /dev "$root/dev" && bind /dev/pts "$root/dev/pts" ||
-    { echo "$me: cannot mount proc, dev and dev/pts in $root" >&2; exit 1; }
-git clone -q "$project" "$root/root/project" || exit 1
+mount_private() { # TARGET, then mount's own arguments
+    local target=$1
+    shift
+    mount "$@" "$target" && mount --make-private "$target"
+}
+if ! { mount_private "$root/proc" -t proc proc && mount_private "$root/dev" --bind /dev &&
+    mount_private "$root/dev/pts" --bind /dev/pts; }; then
+    echo "$me: cannot mount proc, dev and dev/pts in $root" >&2
+    exit 1
+fi
+git clone -q -- "$project" "$root/root/project" || exit 1
 
 echo "$me: $suite, $(git -C "$project" rev-parse --short HEAD): $command" >&2
 # In a session of its own, so that the whole of it can be stopped before the root is removed.
