@@ -55,6 +55,22 @@ std::string env_value(const char *name) {
     return value == nullptr ? "" : value;
 }
 
+// Libraries to preload into a game. ld.so splits LD_PRELOAD at spaces, so each goes there by
+// its file name alone, found through its folder in LD_LIBRARY_PATH, which splits at colons
+// only: the build may well lie in a path with a space.
+struct Preloads {
+    std::vector<std::string> names;
+    std::vector<std::string> folders;
+
+    void add(const std::string &path) {
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) {
+            folders.push_back(path.substr(0, slash));
+            names.push_back(path.substr(slash + 1));
+        }
+    }
+};
+
 // The game's command line and environment, made whole before the fork: the child only
 // execs, as a child of a process that may run threads must.
 class Command {
@@ -69,7 +85,7 @@ class Command {
             const std::string entry = *variable;
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LD_PRELOAD" &&
-                name != "QUORVANE_FIXED_SECOND") {
+                name != "LD_LIBRARY_PATH" && name != "QUORVANE_FIXED_SECOND") {
                 env_.push_back(entry);
             }
         }
@@ -82,15 +98,22 @@ class Command {
         env_.push_back(
             "UBSAN_OPTIONS=" +
             joined({"print_stacktrace=1", env_value("UBSAN_OPTIONS"), "abort_on_error=1"}, ":"));
+        // What the test run itself preloads stays out of a game on the fixed clock: a
+        // preload that opens a file as it starts (libfaketime does) would fill a standard
+        // stream that the test started closed. A game on the real clock shares them, so that
+        // it reads the clock the test reads.
+        Preloads preloads;
+        // A shared sanitizer runtime insists on coming first.
+        preloads.add(QUORVANE_SANITIZER_RUNTIME);
         if (launch.real_clock) {
-            env_.push_back("LD_PRELOAD=" + env_value("LD_PRELOAD"));
+            preloads.names.push_back(env_value("LD_PRELOAD"));
         } else {
-            // A shared sanitizer runtime insists on coming first.
-            env_.push_back("LD_PRELOAD=" + joined({QUORVANE_SANITIZER_RUNTIME, QUORVANE_FIXED_CLOCK,
-                                                   env_value("LD_PRELOAD")},
-                                                  " "));
+            preloads.add(QUORVANE_FIXED_CLOCK);
             env_.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
         }
+        preloads.folders.push_back(env_value("LD_LIBRARY_PATH"));
+        env_.push_back("LD_PRELOAD=" + joined(preloads.names, " "));
+        env_.push_back("LD_LIBRARY_PATH=" + joined(preloads.folders, ":"));
         argv_pointers_ = pointers(argv_);
         env_pointers_ = pointers(env_);
     }
