@@ -15,12 +15,14 @@ DEPS := tools/deps.sh
 # A compiler named on the command line or in the environment (CXX=clang++) is the one
 # deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
 # folder made with another compiler is emptied to be configured afresh, every option with it;
-# a folder otherwise keeps the compiler it was made with.
+# a folder otherwise keeps the compiler it was made with. Names are compared by the file they
+# lead to: g++ and the c++ that CMake found by default are one compiler.
 ifneq ($(filter command environment,$(firstword $(origin CXX))),)
 ifneq ($(strip $(CXX)),)
 export CXX
 same_compiler = cached=$$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$(1)/CMakeCache.txt" 2>/dev/null); \
-	[ -z "$$cached" ] || [ "$$cached" = "$$(command -v $(firstword $(CXX)))" ] || \
+	[ -z "$$cached" ] || \
+	[ "$$(readlink -f "$$cached")" = "$$(readlink -f "$$(command -v "$(firstword $(CXX))")")" ] || \
 	{ echo "$(1): made with $$cached; configuring it afresh for $(CXX)"; \
 	rm -rf "$(1)/CMakeCache.txt" "$(1)/CMakeFiles"; };
 endif
@@ -40,19 +42,19 @@ quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
 # One target at a time, each building with every core: two configures of one folder, or two
 # apt-gets, must never run at once.
 .NOTPARALLEL:
-.PHONY: all play test lint format install package dist bench memcheck clean
+.PHONY: all play test lint format install package reprotest dist bench memcheck clean
 
 all:
 	@$(DEPS) play
 	$(call configure_game,$(BUILD))
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build "$(BUILD)" -j $(JOBS)
 
 play:
 	@$(DEPS) play
 	@$(call quietly,$(call configure_game,$(BUILD)))
-	@$(call quietly,cmake --build $(BUILD) --target quorvane -j $(JOBS))
+	@$(call quietly,cmake --build "$(BUILD)" --target game -j $(JOBS))
 	@# Leaving with the end-of-file key (status 1) is a normal way to stop playing.
-	@$(BUILD)/quorvane || [ $$? -eq 1 ]
+	@"$(BUILD)/quorvane" || [ $$? -eq 1 ]
 
 # The whole suite twice: as players build it, then under AddressSanitizer and UBSan with
 # warnings as errors, as developers build it.
@@ -60,34 +62,42 @@ test:
 	@$(DEPS) test
 	$(call configure_tests,$(BUILD))
 	$(call configure_tests,$(SANITIZE_BUILD),-DQUORVANE_SANITIZE=ON -DQUORVANE_WERROR=ON)
-	cmake --build $(BUILD) -j $(JOBS)
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	cmake --build "$(BUILD)" -j $(JOBS)
+	cmake --build "$(SANITIZE_BUILD)" -j $(JOBS)
+	ctest --test-dir "$(BUILD)" --output-on-failure -j $(JOBS)
+	ctest --test-dir "$(SANITIZE_BUILD)" --output-on-failure -j $(JOBS)
 
 # clang-tidy reads the compile commands that configuring $(BUILD) writes.
 lint:
 	@$(DEPS) lint
 	$(call configure_tests,$(BUILD))
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet -p $(BUILD) $(filter %.cpp,$(SOURCES))
+	clang-tidy --quiet -p "$(BUILD)" $(filter %.cpp,$(SOURCES))
 	cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
 		--inline-suppr --error-exitcode=1 --quiet -I src src tests bench
 
 format:
+	@$(DEPS) format
 	clang-format -i $(SOURCES)
 
-# As GNU programs install: make, then sudo make install. Installing builds nothing, and the
-# list of installed files it leaves goes to the build folder's owner, so nothing in the
-# folder comes to belong to root.
+# As GNU programs install: make, then sudo make install. Installing builds nothing, and
+# refuses a build older than its sources. Folders are made 0755 whatever the umask, as
+# install -d makes them. The list of installed files it leaves goes to the
+# build folder's owner, so nothing in the folder comes to belong to root; chown -h, so that
+# a link put in its place leads root nowhere.
+owner = ls -ldn "$(1)" | awk '{ print $$3 ":" $$4 }'
 install:
-	@[ -x "$(BUILD)/quorvane" ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
-	DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
-	@chown --reference="$(BUILD)" "$(BUILD)/install_manifest.txt"
+	@[ -f "$(BUILD)/game.stamp" ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
+	@changed=$$(find src doc data CMakeLists.txt -newer "$(BUILD)/game.stamp" | head -n 1); \
+	[ -z "$$changed" ] || { echo "make install: $$changed changed since the game was built; run 'make' first" >&2; exit 1; }
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
+	@owner=$$($(call owner,$(BUILD))); manifest="$(BUILD)/install_manifest.txt"; \
+	[ "$$($(call owner,$$manifest))" = "$$owner" ] || chown -h "$$owner" "$$manifest"
 
 # A Debian package from a build of its own, with Debian's compiler flags and full hardening.
 # The suite runs on that very build before it is packed, so the package holds what was
-# tested.
+# tested. CPack gives the folders it installs to, and the package's own members, the modes
+# its umask allows, so it packs under the umask Debian builds with.
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
 	@$(DEPS) package
@@ -96,16 +106,28 @@ package:
 		$(if $(MAINTAINER),-DQUORVANE_MAINTAINER="$(MAINTAINER)") \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	ctest --test-dir $(PACKAGE_BUILD) --output-on-failure -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack
-	@ls $(PACKAGE_BUILD)/*.deb
+	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
+	ctest --test-dir "$(PACKAGE_BUILD)" --output-on-failure -j $(JOBS)
+	cd "$(PACKAGE_BUILD)" && umask 022 && cpack
+	@ls "$(PACKAGE_BUILD)"/*.deb
+
+# The package built twice by reprotest, the second time with what Debian's own
+# reproducibility testing varies (time, umask, build path, locale, time zone, host name, file
+# order, CPU count, kernel, HOME, PATH...), from a copy of the files git tracks as they are
+# in the work tree; it fails unless both packages are the same bytes. REPROTEST_VARY takes
+# variations away: user_group needs other users set up to build as.
+REPROTEST_VARY ?= -user_group
+reprotest:
+	@$(DEPS) reprotest
+	reprotest --min-cpus 1 --vary="$(REPROTEST_VARY)" \
+		--source-pattern "$$(git ls-files | cut -d / -f 1 | sort -u | tr '\n' ' ')" \
+		-s . 'make package' 'build-package/*.deb'
 
 # The committed tree as a source tarball in $(BUILD).
 dist:
 	@$(DEPS) dist
 	@$(call quietly,$(call configure_game,$(BUILD)))
-	@cmake --build $(BUILD) --target dist
+	@cmake --build "$(BUILD)" --target dist
 
 # The tests that play the game again, with every game under valgrind's memcheck (any error
 # fails the game's test); the tests play fewer generated streams, as each game then takes
@@ -114,14 +136,14 @@ MEMCHECK := valgrind --quiet --error-exitcode=99 --leak-check=full
 memcheck:
 	@$(DEPS) memcheck
 	$(call configure_tests,$(BUILD))
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build "$(BUILD)" -j $(JOBS)
 	QUORVANE_GAME_WRAPPER="$(MEMCHECK)" \
-		ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L quorvane_game_test
+		ctest --test-dir "$(BUILD)" --output-on-failure -j $(JOBS) -L quorvane_game_test
 
 bench:
 	@$(DEPS) bench
 	$(call configure_game,$(BUILD))
-	cmake --build $(BUILD) --target bench
+	cmake --build "$(BUILD)" --target bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PACKAGE_BUILD)
+	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)"
