@@ -1,10 +1,13 @@
 #!/bin/sh
-# Makes sure the Debian packages that a make target needs are installed: the one list of
-# what each target needs. Missing packages are installed with apt-get (as root, or through
-# sudo); with INSTALL_MISSING=no they are only reported. With everything present it does
-# nothing at all. Systems without dpkg are left to their owner: see the README.
+# Makes sure that what a make target needs is here: the one list of what each target needs,
+# by Debian package. A package counts as here when what the target uses of it works: its
+# command answers, or, for a library, the compiler finds it. So a tool installed another
+# way (CMake from pip or in /usr/local, a compiler built by hand) counts as well. What is
+# missing is installed with apt-get (as root, or through sudo); with INSTALL_MISSING=no it is
+# only reported. With everything here it does nothing at all.
 #
-# Usage: tools/deps.sh TARGET   (play, test, lint, package, dist, bench or memcheck)
+# Usage: tools/deps.sh TARGET   (play, test, lint, format, package, dist, bench, memcheck
+#                                or reprotest)
 # The compiler is the one CXX names (g++ when it is unset), as for the build.
 set -eu
 
@@ -13,12 +16,20 @@ me=tools/deps.sh
 # of the package database, in seconds.
 lock_wait=600
 
-# Debian names GCC's and Clang's packages after the command, versioned or not; Clang's
-# sanitizers come in a package of their own.
-compiler=$(basename "${CXX:-g++}")
+cxx=${CXX:-g++}
+# Debian names GCC's and Clang's packages after the command, versioned or not, and LLVM's
+# own folders after the version too; Clang's sanitizers come in a package of their own.
+compiler=$(basename "${cxx%% *}")
+llvm_version=$(printf '%s\n' "${cxx%% *}" | sed -n 's|^.*/llvm-\([0-9][0-9]*\)/bin/clang++$|\1|p')
 case $compiler in
-clang++-[0-9]*) compiler_package=clang-${compiler#clang++-} sanitizers=libclang-rt-${compiler#clang++-}-dev ;;
-clang++) compiler_package=clang sanitizers=libclang-rt-dev ;;
+clang++-[0-9]*) llvm_version=${compiler#clang++-} ;;
+esac
+case $compiler in
+clang++*) if [ -n "$llvm_version" ]; then
+    compiler_package=clang-$llvm_version sanitizers=libclang-rt-$llvm_version-dev
+else
+    compiler_package=clang sanitizers=libclang-rt-dev
+fi ;;
 g++-[0-9]*) compiler_package=$compiler sanitizers= ;;
 *) compiler_package=g++ sanitizers= ;;
 esac
@@ -30,30 +41,59 @@ packages() {
     # entry and the metadata.
     test) echo "$(packages play) $sanitizers libgtest-dev groff-base desktop-file-utils appstream" ;;
     lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
+    format) echo "clang-format" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
     memcheck) echo "$(packages test) valgrind" ;;
+    # reprotest varies the clock with faketime, the order of files with disorderfs and the
+    # locale among those of locales-all, and shows a difference with diffoscope.
+    reprotest) echo "$(packages package) git reprotest faketime disorderfs locales-all diffoscope-minimal" ;;
     *) return 1 ;;
     esac
 }
 
-# Installed means unpacked and configured, whatever the package's selection: one put on
-# hold (apt-mark hold) counts too.
+# A program linked with the given flags, to nowhere.
+links() {
+    # shellcheck disable=SC2086 # CXX may carry words of its own, as CMake allows
+    echo 'int main() { return 0; }' | $cxx "$@" -x c++ - -o /dev/null
+}
+
+# Whether what the build uses of a package works here.
+present() {
+    case $1 in
+    "$compiler_package") $cxx --version ;;
+    libclang-rt*-dev) links -fsanitize=address,undefined ;;
+    libgtest-dev) echo '#include <gtest/gtest.h>' | $cxx -E -x c++ - ;;
+    groff-base) groff --version ;;
+    desktop-file-utils) desktop-file-validate --help ;;
+    appstream) appstreamcli --version ;;
+    dpkg-dev) dpkg-buildflags --version ;;
+    time) /usr/bin/time --version ;;
+    reprotest) reprotest --help ;;
+    locales-all) locale -a | grep -qx 'et_EE.utf8' ;;
+    diffoscope-minimal) diffoscope --version ;;
+    *) "$1" --version ;;
+    esac </dev/null >/dev/null 2>&1
+}
+
+# Installed as a Debian package, unpacked and configured, whatever its selection: one put on
+# hold (apt-mark hold) counts too. This speaks for a library that cannot be tried yet, as
+# where the compiler is still missing.
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+}
+
 missing() {
-    # shellcheck disable=SC2086 # the lists are meant to split into words
-    installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' $1 2>/dev/null |
-        sed -n 's/ installed$//p') || true
     for package in $1; do
-        echo "$installed" | grep -qx "$package" || printf '%s ' "$package"
+        present "$package" || installed "$package" || printf '%s ' "$package"
     done
 }
 
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me play|test|lint|package|dist|bench|memcheck" >&2
+    echo "$me: usage: $me play|test|lint|format|package|dist|bench|memcheck|reprotest" >&2
     exit 2
 }
-command -v dpkg-query >/dev/null 2>&1 || exit 0
 absent=$(missing "$wanted")
 [ -n "$absent" ] || exit 0
 absent=${absent% }
