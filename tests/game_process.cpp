@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,6 +177,17 @@ void place_standard_streams(std::array<int, 3> sources) {
     }
 }
 
+// In the child, on the terminal that is its standard input.
+void take_keys_as_typed() {
+    termios mode{};
+    if (tcgetattr(STDIN_FILENO, &mode) == 0) {
+        mode.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    }
+}
+
 int open_in_child(const Stream &stream, int flags) {
     return stream.kind == Stream::Kind::file ? open(stream.path.c_str(), flags | O_CLOEXEC) : -1;
 }
@@ -283,6 +295,9 @@ Session Session::on_terminal(const Launch &launch) {
     }
     if (pid == 0) {
         dup2(from_errors[1], STDERR_FILENO);
+        if (launch.keys_as_typed) {
+            take_keys_as_typed();
+        }
         command.exec();
     }
     close(from_errors[1]);
@@ -383,7 +398,20 @@ void Session::close_output() {
     output_fd_ = -1;
 }
 
-bool Session::wait_until_asleep() const {
+long Session::reads_done() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string field;
+    while (io >> field) {
+        if (field == "syscr:") {
+            long reads = -1;
+            io >> reads;
+            return reads;
+        }
+    }
+    return -1;
+}
+
+bool Session::wait_until_asleep(long reads_before) const {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitForMs));
     while (std::chrono::steady_clock::now() < deadline) {
@@ -391,7 +419,7 @@ bool Session::wait_until_asleep() const {
         std::string pid;
         std::string name; // in parentheses, and without spaces: the game's own
         std::string state;
-        if (stat >> pid >> name >> state && state == "S") {
+        if (stat >> pid >> name >> state && state == "S" && reads_done() > reads_before) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));

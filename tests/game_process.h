@@ -30,6 +30,9 @@ struct Launch {
     bool real_clock = false;
     bool hangup_ignored = false;      // as under nohup
     bool broken_pipe_ignored = false; // as under a parent that ignores SIGPIPE, which passes it on
+    // On a terminal: keys reach the game as they are typed, not a line at a time, as where a
+    // program before it left the terminal out of canonical mode (stty -icanon).
+    bool keys_as_typed = false;
 };
 
 struct Outcome {
@@ -72,9 +75,11 @@ class Session {
     // Stops reading the game's output: closes the pipe's reading end, or the terminal's
     // controlling side, as a terminal window closing does.
     void close_output();
-    // Waits until the game sleeps, as it does only while it waits for input; false if it
-    // does not within a few seconds.
-    [[nodiscard]] bool wait_until_asleep() const;
+    // How many reads the game has finished so far.
+    [[nodiscard]] long reads_done() const;
+    // Waits until the game sleeps, as it does only while it waits for input, having finished
+    // more than reads_before reads; false if it does not within a few seconds.
+    [[nodiscard]] bool wait_until_asleep(long reads_before = -1) const;
     bool still_running();
     // The game's peak resident memory so far, counted from its own start (a child's
     // resource usage would also count the test process it was forked from).

@@ -15,6 +15,8 @@ TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     ASSERT_TRUE(play_ten_guesses(game, "\n")) << game.output();
     ASSERT_TRUE(game.wait_for(kPressEnter)) << game.output();
+    // Still there once it waits for the final Enter, not merely just after the text showed.
+    ASSERT_TRUE(game.wait_until_asleep());
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\n"));
     EXPECT_EQ(0, game.finish());
@@ -44,6 +46,8 @@ TEST(OnTerminal, PromptsAndTheFinalTextShowBeforeTheGameReads) {
     ASSERT_TRUE(game.wait_for("0123\r\nPlease Enter a valid guess\r\n" + prompt(1)));
     ASSERT_TRUE(play_ten_guesses(game, "\r")) << game.output();
     ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game...")) << game.output();
+    // Still there once it waits for the final Enter, not merely just after the text showed.
+    ASSERT_TRUE(game.wait_until_asleep());
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\r"));
     EXPECT_EQ(0, game.finish());

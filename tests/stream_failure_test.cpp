@@ -116,6 +116,24 @@ TEST(ReadFailure, ATerminalHangingUpIsAReadError) {
     EXPECT_EQ("quorvane: read error: Input/output error\n", game.errors());
 }
 
+// A read that fails in the middle of a line loses that line: the digits typed before it are
+// no guess. Where keys reach the game as they are typed, a terminal can hang up between the
+// digits and the Enter.
+TEST(ReadFailure, MidLineLeavesTheLineUnguessed) {
+    Launch launch;
+    launch.hangup_ignored = true;
+    launch.keys_as_typed = true;
+    auto game = Session::on_terminal(launch);
+    ASSERT_TRUE(game.wait_for(prompt(1)));
+    ASSERT_TRUE(game.wait_until_asleep());
+    const long reads_before = game.reads_done();
+    ASSERT_TRUE(game.send(kNeverDrawn[0]));
+    ASSERT_TRUE(game.wait_until_asleep(reads_before)); // the digits taken, the next read waiting
+    game.close_output();
+    EXPECT_EQ(kTrouble, game.finish());
+    EXPECT_EQ("quorvane: read error: Input/output error\n", game.errors());
+}
+
 // Once the game is over nothing is left to lose: a read that fails at the final wait ends the
 // game as Enter would.
 TEST(ReadFailure, AtTheFinalWaitEndsTheGameAsEnter) {
