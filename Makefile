@@ -119,7 +119,7 @@ package:
 REPROTEST_VARY ?= -user_group
 reprotest:
 	@$(DEPS) reprotest
-	reprotest --min-cpus 1 --vary="$(REPROTEST_VARY)" \
+	reprotest --verbosity 1 --min-cpus 1 --vary="$(REPROTEST_VARY)" \
 		--source-pattern "$$(git ls-files | cut -d / -f 1 | sort -u | tr '\n' ' ')" \
 		-s . 'make package' 'build-package/*.deb'
 
