@@ -15,14 +15,15 @@ DEPS := tools/deps.sh
 # A compiler named on the command line or in the environment (CXX=clang++) is the one
 # deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
 # folder made with another compiler is emptied to be configured afresh, every option with it;
-# a folder otherwise keeps the compiler it was made with. Names are compared by the file they
-# lead to: g++ and the c++ that CMake found by default are one compiler.
+# a folder otherwise keeps the compiler it was made with. Compilers are compared by what they
+# say they are, less the name they were called by: g++ and the c++ that CMake found by
+# default are one compiler, and clang++ is another even where both are links to ccache.
 ifneq ($(filter command environment,$(firstword $(origin CXX))),)
 ifneq ($(strip $(CXX)),)
 export CXX
+compiler_id = $$($(1) --version 2>/dev/null | sed -n '1s/^[^ ]* //p')
 same_compiler = cached=$$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$(1)/CMakeCache.txt" 2>/dev/null); \
-	[ -z "$$cached" ] || \
-	[ "$$(readlink -f "$$cached")" = "$$(readlink -f "$$(command -v "$(firstword $(CXX))")")" ] || \
+	[ -z "$$cached" ] || [ "$(call compiler_id,"$$cached")" = "$(call compiler_id,$(CXX))" ] || \
 	{ echo "$(1): made with $$cached; configuring it afresh for $(CXX)"; \
 	rm -rf "$(1)/CMakeCache.txt" "$(1)/CMakeFiles"; };
 endif
@@ -83,8 +84,8 @@ format:
 # As GNU programs install: make, then sudo make install. Installing builds nothing, and
 # refuses a build older than its sources. Folders are made 0755 whatever the umask, as
 # install -d makes them. The list of installed files it leaves goes to the
-# build folder's owner, so nothing in the folder comes to belong to root; chown -h, so that
-# a link put in its place leads root nowhere.
+# build folder's owner, so nothing in the folder comes to belong to root; chown -h changes
+# a link put in its place rather than what the link leads to.
 owner = ls -ldn "$(1)" | awk '{ print $$3 ":" $$4 }'
 install:
 	@[ -f "$(BUILD)/game.stamp" ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
@@ -119,8 +120,10 @@ package:
 REPROTEST_VARY ?= -user_group
 reprotest:
 	@$(DEPS) reprotest
+	@[ "$$(git rev-parse --show-toplevel 2>/dev/null)" = "$$(pwd -P)" ] || \
+		{ echo "make reprotest: $$(pwd) is not a git checkout of its own" >&2; exit 1; }
 	reprotest --verbosity 1 --min-cpus 1 --vary="$(REPROTEST_VARY)" \
-		--source-pattern "$$(git ls-files | cut -d / -f 1 | sort -u | tr '\n' ' ')" \
+		--source-pattern "$$(git ls-files | tr '\n' ' ')" \
 		-s . 'make package' 'build-package/*.deb'
 
 # The committed tree as a source tarball in $(BUILD).

@@ -419,7 +419,8 @@ bool Session::wait_until_asleep(long reads_before) const {
         std::string pid;
         std::string name; // in parentheses, and without spaces: the game's own
         std::string state;
-        if (stat >> pid >> name >> state && state == "S" && reads_done() > reads_before) {
+        if (stat >> pid >> name >> state && state == "S" &&
+            (reads_before < 0 || reads_done() > reads_before)) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));

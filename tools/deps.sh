@@ -79,9 +79,11 @@ present() {
 
 # Installed as a Debian package, unpacked and configured, whatever its selection: one put on
 # hold (apt-mark hold) counts too. This speaks for a library that cannot be tried yet, as
-# where the compiler is still missing.
+# where the compiler is still missing; never for the compiler, which CXX may name at a path
+# where no package put it.
 installed() {
-    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+    [ "$1" != "$compiler_package" ] &&
+        [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
 }
 
 missing() {
@@ -90,6 +92,7 @@ missing() {
     done
 }
 
+# shellcheck disable=SC2015 # packages fails for an unknown target, and then so does this
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
     echo "$me: usage: $me play|test|lint|format|package|dist|bench|memcheck|reprotest" >&2
     exit 2
@@ -137,7 +140,7 @@ update() {
 
 echo "$me: 'make $target' needs $absent; installing them with apt-get" >&2
 # The packages come from no input of ours: the game itself may be reading it.
-# shellcheck disable=SC2086 # the lists are meant to split into words
+# shellcheck disable=SC2086,SC2015 # the lists split into words; any failure gives up
 update &&
     $as_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
         -o DPkg::Lock::Timeout=$lock_wait install $absent </dev/null >&2 ||
