@@ -83,9 +83,9 @@ format:
 
 # As GNU programs install: make, then sudo make install. Installing builds nothing, and
 # refuses a build older than its sources. Folders are made 0755 whatever the umask, as
-# install -d makes them. The list of installed files it leaves goes to the
-# build folder's owner, so nothing in the folder comes to belong to root; chown -h changes
-# a link put in its place rather than what the link leads to.
+# install -d makes them. The list of installed files it leaves goes to the build folder's
+# owner, so nothing in the folder comes to belong to root; chown -h changes a link put in
+# its place rather than what the link leads to.
 owner = ls -ldn "$(1)" | awk '{ print $$3 ":" $$4 }'
 install:
 	@[ -f "$(BUILD)/game.stamp" ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
@@ -116,7 +116,7 @@ package:
 # reproducibility testing varies (time, umask, build path, locale, time zone, host name, file
 # order, CPU count, kernel, HOME, PATH...), from a copy of the files git tracks as they are
 # in the work tree; it fails unless both packages are the same bytes. REPROTEST_VARY takes
-# variations away: user_group needs other users set up to build as.
+# variations away: user_group needs a spare user to build as (the README says more).
 REPROTEST_VARY ?= -user_group
 reprotest:
 	@$(DEPS) reprotest
