@@ -1,8 +1,9 @@
 #!/bin/sh
 # Makes sure that what a make target needs is here: the one list of what each target needs,
-# by Debian package. A package counts as here when what the target uses of it works: its
-# command answers, or, for a library, the compiler finds it. So a tool installed another
-# way (CMake from pip or in /usr/local, a compiler built by hand) counts as well. What is
+# by Debian package. A package counts as here when dpkg has it, or when what the target uses
+# of it works: its command answers, or, for a library, the compiler finds it. So a tool
+# installed another way (CMake from pip or in /usr/local, a compiler built by hand) counts
+# as well. What is
 # missing is installed with apt-get (as root, or through sudo); with INSTALL_MISSING=no it is
 # only reported. With everything here it does nothing at all.
 #
