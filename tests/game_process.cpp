@@ -415,12 +415,14 @@ bool Session::wait_until_asleep(long reads_before) const {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitForMs));
     while (std::chrono::steady_clock::now() < deadline) {
+        // The reads are counted before the state is looked at: a sleep seen only after they
+        // are done is one that came after them, not the one they woke from.
+        const bool read_enough = reads_before < 0 || reads_done() > reads_before;
         std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
         std::string pid;
         std::string name; // in parentheses, and without spaces: the game's own
         std::string state;
-        if (stat >> pid >> name >> state && state == "S" &&
-            (reads_before < 0 || reads_done() > reads_before)) {
+        if (read_enough && stat >> pid >> name >> state && state == "S") {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
