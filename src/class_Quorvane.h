@@ -11,6 +11,16 @@
 #include <streambuf>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace quorvane {
 
 constexpr std::size_t kCodeLength = 4;
@@ -124,12 +134,29 @@ inline bool read_line(std::streambuf &in, std::string &line) {
     std::exit(kExitTrouble);
 }
 
+// Why the last write failed. Windows has no SIGPIPE: a pipe whose reader has gone fails the
+// write, and its C library calls that EINVAL, which would blame the game. It is a broken
+// pipe, as on every other system.
+inline int write_error() {
+#ifdef _WIN32
+    switch (GetLastError()) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    default:
+        break;
+    }
+#endif
+    return errno;
+}
+
 // std::flush, except that a write that failed ends the game: nobody would see the rest. A
 // write can fail before the flush, once the stream's buffer is full; the stream then does
 // nothing more, so errno still tells why.
 inline std::ostream &flushed(std::ostream &out) {
     if (!out.flush()) {
-        fail("write error", errno);
+        fail("write error", write_error());
     }
     return out;
 }
@@ -144,6 +171,17 @@ inline std::ostream &end_line(std::ostream &out) { return flushed(out.put('\n'))
 inline void wait_for_enter() {
     std::cout << kPressEnter << flushed;
     std::getchar();
+}
+
+// Windows' C library reads standard input as text: it drops a carriage return before every
+// line feed, not only the one that ends a line, and takes a Ctrl+Z byte anywhere for the end
+// of input. Read as bytes, every line means what it means everywhere else, and read_line
+// drops the line break's own carriage return. A console still ends its input with Ctrl+Z
+// typed at the start of a line: Windows itself reads that as the end.
+inline void read_input_as_bytes() {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
 }
 
 } // namespace quorvane

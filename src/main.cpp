@@ -13,6 +13,12 @@ namespace {
 constexpr int kExitUsage = quorvane::kExitTrouble;
 // The name the game goes by in what it says, wherever it was started from.
 constexpr const char *kProgram = "quorvane";
+// Where the whole game is told: Windows has no manual pages, so its zip holds the page as HTML.
+#ifdef _WIN32
+constexpr const char *kManual = "quorvane.html";
+#else
+constexpr const char *kManual = "quorvane(6)";
+#endif
 
 void print_help() {
     std::cout << "Usage: quorvane [OPTION]\n"
@@ -30,7 +36,8 @@ void print_help() {
                  " 1  the input ended while a guess was awaited\n"
                  " 2  bad usage, or input or output that failed\n"
                  "\n"
-                 "See quorvane(6) for the whole game.\n"
+                 "See "
+              << kManual << " for the whole game.\n"
               << quorvane::flushed;
 }
 
@@ -48,26 +55,48 @@ void print_version() {
     std::exit(kExitUsage);
 }
 
+// What getopt_long answers for each option: values no short option has, so that a refused
+// "--help=yes" and a refused "-h" leave optopt telling them apart.
+enum Answer : int { kHelp = 0x100, kVersion };
+
+// Says what getopt_long refused, in GNU getopt's words: the C libraries word it otherwise
+// (MinGW's names the game by the full path of its .exe), so the game speaks for itself.
+[[noreturn]] void refuse_option(char **argv) {
+    std::cerr << kProgram << ": ";
+    switch (optopt) {
+    case 0: // a long option unknown to the game, read whole
+        std::cerr << "unrecognized option '" << argv[optind - 1] << "'";
+        break;
+    case kHelp:
+    case kVersion:
+        std::cerr << "option '--" << (optopt == kHelp ? "help" : "version")
+                  << "' doesn't allow an argument";
+        break;
+    default:
+        std::cerr << "invalid option -- '" << static_cast<char>(optopt) << "'";
+        break;
+    }
+    std::cerr << '\n';
+    usage_error();
+}
+
 // Answers --help and --version, and refuses anything else; returns only when there is a
 // game to play.
 void handle_options(int argc, char **argv) {
-    static const std::array<option, 3> options = {{{"help", no_argument, nullptr, 'h'},
-                                                   {"version", no_argument, nullptr, 'v'},
+    static const std::array<option, 3> options = {{{"help", no_argument, nullptr, kHelp},
+                                                   {"version", no_argument, nullptr, kVersion},
                                                    {nullptr, 0, nullptr, 0}}};
-    if (argc > 0) {
-        // getopt_long names the program in its messages by argv[0].
-        argv[0] = const_cast<char *>(kProgram);
-    }
+    opterr = 0;
     for (int chosen = 0; (chosen = getopt_long(argc, argv, "", options.data(), nullptr)) != -1;) {
         switch (chosen) {
-        case 'h':
+        case kHelp:
             print_help();
             std::exit(EXIT_SUCCESS);
-        case 'v':
+        case kVersion:
             print_version();
             std::exit(EXIT_SUCCESS);
-        default: // getopt_long has said what was wrong
-            usage_error();
+        default:
+            refuse_option(argv);
         }
     }
     if (optind < argc) {
@@ -79,6 +108,7 @@ void handle_options(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    quorvane::read_input_as_bytes();
     handle_options(argc, argv);
     Quorvane mas;
     mas.holdNumber();
