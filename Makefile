@@ -4,6 +4,7 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 PACKAGE_BUILD ?= build-package
+WINDOWS_BUILD ?= build-windows
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 INSTALL_MISSING ?= yes
@@ -11,6 +12,9 @@ export INSTALL_MISSING
 MAKEFLAGS += --no-print-directory
 SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 DEPS := tools/deps.sh
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+# The native build that tests the Windows zip's game under Wine lives in the Windows folder.
+WINDOWS_TEST_BUILD = $(WINDOWS_BUILD)/test
 
 # A compiler named on the command line or in the environment (CXX=clang++) is the one
 # deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
@@ -43,7 +47,8 @@ quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
 # One target at a time, each building with every core: two configures of one folder, or two
 # apt-gets, must never run at once.
 .NOTPARALLEL:
-.PHONY: all play test lint format install package reprotest dist bench memcheck clean
+.PHONY: all play test lint format install package windows test-windows reprotest dist bench \
+	memcheck clean
 
 all:
 	@$(DEPS) play
@@ -68,12 +73,14 @@ test:
 	ctest --test-dir "$(BUILD)" --output-on-failure -j $(JOBS)
 	ctest --test-dir "$(SANITIZE_BUILD)" --output-on-failure -j $(JOBS)
 
-# clang-tidy reads the compile commands that configuring $(BUILD) writes.
+# clang-tidy reads the compile commands that configuring $(BUILD) writes, which hold every
+# source but the Windows zip's own tests: those the native build for test-windows compiles.
+WINDOWS_ONLY_SOURCES := tests/windows_zip_test.cpp
 lint:
 	@$(DEPS) lint
 	$(call configure_tests,$(BUILD))
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet -p "$(BUILD)" $(filter %.cpp,$(SOURCES))
+	clang-tidy --quiet -p "$(BUILD)" $(filter-out $(WINDOWS_ONLY_SOURCES),$(filter %.cpp,$(SOURCES)))
 	cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
 		--inline-suppr --error-exitcode=1 --quiet -I src src tests bench
 
@@ -112,6 +119,25 @@ package:
 	cd "$(PACKAGE_BUILD)" && umask 022 && cpack
 	@ls "$(PACKAGE_BUILD)"/*.deb
 
+# The Windows zip, cross-built with MinGW-w64; the toolchain file names the compilers, so CXX
+# has no say here. The tests are left to test-windows, which runs the game under Wine.
+windows:
+	@$(DEPS) windows
+	cmake -S . -B "$(WINDOWS_BUILD)" -DCMAKE_TOOLCHAIN_FILE="$(WINDOWS_TOOLCHAIN)" \
+		-DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
+	cmake --build "$(WINDOWS_BUILD)" -j $(JOBS)
+	@ls "$(WINDOWS_BUILD)"/*.zip
+
+# The zip that make windows leaves, tested: its very quorvane.exe, unpacked, plays the tests
+# that work through pipes under Wine, from a native build of the tests alone. make test needs
+# no Wine.
+test-windows: windows
+	@$(DEPS) test-windows
+	$(call configure_tests,$(WINDOWS_TEST_BUILD),-DQUORVANE_WERROR=ON) \
+		-DQUORVANE_TEST_WINDOWS_BUILD="$(WINDOWS_BUILD)"
+	cmake --build "$(WINDOWS_TEST_BUILD)" -j $(JOBS)
+	ctest --test-dir "$(WINDOWS_TEST_BUILD)" --output-on-failure -j $(JOBS)
+
 # The package built twice by reprotest, the second time with what Debian's own
 # reproducibility testing varies (time, umask, build path, locale, time zone, host name, file
 # order, CPU count, kernel, HOME, PATH...), from a copy of the files git tracks as they are
@@ -149,4 +175,4 @@ bench:
 	cmake --build "$(BUILD)" --target bench
 
 clean:
-	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)"
+	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)" "$(WINDOWS_BUILD)"

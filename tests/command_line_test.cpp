@@ -10,6 +10,9 @@
 namespace {
 
 constexpr int kBadUsage = 2;
+// Where the help sends the player for the whole game: Windows has no manual pages, and the
+// Windows game's zip holds the page as HTML.
+const std::string kManual = kWindowsGame ? "quorvane.html" : "quorvane(6)";
 
 Outcome run_with(const std::vector<std::string> &args) {
     Launch launch;
@@ -39,10 +42,9 @@ testing::AssertionResult mentions_each(const std::string &text,
 TEST(Options, HelpSaysHowToPlayAndExits) {
     const auto outcome = run_with({"--help"});
     EXPECT_EQ(0U, outcome.output.rfind("Usage: quorvane [OPTION]\n", 0)) << outcome.output;
-    EXPECT_TRUE(mentions_each(outcome.output,
-                              {"--help", "--version", "Exit status:", " 2  ", "quorvane(6)"}));
+    EXPECT_TRUE(mentions_each(outcome.output, {"--help", "--version", "Exit status:", " 2  "}));
     // Nothing after the help's last line: neither the version nor a game.
-    EXPECT_TRUE(ends_with(outcome.output, "\nSee quorvane(6) for the whole game.\n"));
+    EXPECT_TRUE(ends_with(outcome.output, "\nSee " + kManual + " for the whole game.\n"));
     EXPECT_EQ(std::string::npos, outcome.output.find("Welcome"));
     EXPECT_EQ("", outcome.errors);
     EXPECT_EQ(0, outcome.exit_code);
@@ -76,14 +78,22 @@ TEST_P(BadArguments, AreRefusedOnStandardErrorWithoutAGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Usage, BadArguments,
-    testing::Values(BadUsage{"ShortOption", {"-x"}, "quorvane: invalid option -- 'x'"},
-                    BadUsage{"LongOption", {"--bogus"}, "quorvane: unrecognized option '--bogus'"},
-                    BadUsage{"Operand", {"foo"}, "quorvane: extra operand 'foo'"},
-                    BadUsage{
-                        "OperandAfterNothing", {"--", "1234"}, "quorvane: extra operand '1234'"},
-                    BadUsage{"OptionWithAValue",
-                             {"--help=yes"},
-                             "quorvane: option '--help' doesn't allow an argument"}),
+    testing::Values(
+        BadUsage{"ShortOption", {"-x"}, "quorvane: invalid option -- 'x'"},
+        // Not taken for --help, which has no short form.
+        BadUsage{"ShortH", {"-h"}, "quorvane: invalid option -- 'h'"},
+        BadUsage{"LongOption", {"--bogus"}, "quorvane: unrecognized option '--bogus'"},
+        BadUsage{
+            "LongOptionWithAValue", {"--bogus=1"}, "quorvane: unrecognized option '--bogus=1'"},
+        BadUsage{"Operand", {"foo"}, "quorvane: extra operand 'foo'"},
+        BadUsage{"OperandAfterNothing", {"--", "1234"}, "quorvane: extra operand '1234'"},
+        BadUsage{"OptionWithAValue",
+                 {"--help=yes"},
+                 "quorvane: option '--help' doesn't allow an argument"},
+        // Named in full, however it was shortened.
+        BadUsage{"ShortenedOptionWithAValue",
+                 {"--ver=1"},
+                 "quorvane: option '--version' doesn't allow an argument"}),
     [](const testing::TestParamInfo<BadUsage> &info) {
         return std::string(info.param.name);
     });

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/personality.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,6 +57,59 @@ std::string env_value(const char *name) {
     return value == nullptr ? "" : value;
 }
 
+// A Windows game is run by Wine, in the prefix whose server the tests start before the first
+// game. Wine's own remarks stay out of the game's standard error.
+#ifdef QUORVANE_WINDOWS_GAME
+const std::vector<std::string> kRunner = {QUORVANE_WINE};
+const std::vector<std::string> kRunnerEnvironment = {"WINEPREFIX=" QUORVANE_WINEPREFIX,
+                                                     "WINEDEBUG=-all"};
+#else
+const std::vector<std::string> kRunner;
+const std::vector<std::string> kRunnerEnvironment;
+#endif
+
+// In the child, just before it runs the game. Wine now and then fails to start a program
+// ("failed to map the shared user data") where the kernel has laid the address space out at
+// random, so a Windows game gets it laid out the same every time.
+void prepare_runner() {
+    if (kWindowsGame) {
+        personality(ADDR_NO_RANDOMIZE);
+    }
+}
+
+// Each line feed as the game shows it: the Windows game ends its lines with CR LF.
+std::string as_shown(const std::string &text) {
+    if (!kWindowsGame) {
+        return text;
+    }
+    std::string shown;
+    for (const char c : text) {
+        shown += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return shown;
+}
+
+// The text as the Linux game writes it: each CR LF that ends a Windows game's line becomes
+// the LF alone. A LF that came without its CR is a fault of the Windows game.
+std::string as_written(const std::string &shown) {
+    if (!kWindowsGame) {
+        return shown;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const bool ends_line = i + 1 < shown.size() && shown[i] == '\r' && shown[i + 1] == '\n';
+        if (shown[i] == '\n' && (i == 0 || shown[i - 1] != '\r')) {
+            fail(("a line feed without its carriage return, at byte " + std::to_string(i) +
+                  " of:\n" + shown)
+                     .c_str());
+        }
+        if (!ends_line) {
+            text += shown[i];
+        }
+    }
+    return text;
+}
+
 // Libraries to preload into a game. ld.so splits LD_PRELOAD at spaces, so each goes there by
 // its file name alone, found through its folder in LD_LIBRARY_PATH, which splits at colons
 // only: the build may well lie in a path with a space.
@@ -77,16 +131,18 @@ struct Preloads {
 class Command {
   public:
     explicit Command(const Launch &launch)
-        : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))),
+        : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))), env_(kRunnerEnvironment),
           hangup_(launch.hangup_ignored ? SIG_IGN : SIG_DFL),
           broken_pipe_(launch.broken_pipe_ignored ? SIG_IGN : SIG_DFL) {
+        argv_.insert(argv_.end(), kRunner.begin(), kRunner.end());
         argv_.emplace_back(QUORVANE_BINARY);
         argv_.insert(argv_.end(), launch.args.begin(), launch.args.end());
         for (char **variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LD_PRELOAD" &&
-                name != "LD_LIBRARY_PATH" && name != "QUORVANE_FIXED_SECOND") {
+                name != "LD_LIBRARY_PATH" && name != "QUORVANE_FIXED_SECOND" &&
+                name != "WINEPREFIX" && name != "WINEDEBUG") {
                 env_.push_back(entry);
             }
         }
@@ -122,6 +178,7 @@ class Command {
     [[noreturn]] void exec() const {
         std::signal(SIGPIPE, broken_pipe_);
         std::signal(SIGHUP, hangup_);
+        prepare_runner();
         execvpe(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
         _exit(127);
     }
@@ -136,7 +193,7 @@ class Command {
     }
 
     std::vector<std::string> argv_;
-    std::vector<std::string> env_;
+    std::vector<std::string> env_;      // the runner's own first
     std::vector<char *> argv_pointers_; // into argv_ and env_, which no longer change
     std::vector<char *> env_pointers_;
     sighandler_t hangup_;
@@ -338,7 +395,8 @@ Session::Read Session::read_available(int timeout_ms) {
     return output_fd_ < 0 && errors_fd_ < 0 ? Read::closed : Read::some;
 }
 
-bool Session::wait_for(const std::string &text) {
+bool Session::wait_for(const std::string &written) {
+    const auto text = as_shown(written);
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitForMs));
     auto ends_with_text = [&] {
@@ -454,6 +512,10 @@ long Session::peak_kib() const {
     }
     return -1;
 }
+
+std::string Session::output() const { return as_written(output_); }
+
+std::string Session::errors() const { return as_written(errors_); }
 
 int Session::finish() {
     const auto deadline =

@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+// Whether the game under test is the Windows one, played under Wine. It ends its lines with
+// CR LF, as Windows does: output() and errors() give them back as the LF alone, so that one
+// expected text serves both games, and wait_for() looks for them as the game shows them.
+#ifdef QUORVANE_WINDOWS_GAME
+constexpr bool kWindowsGame = true;
+#else
+constexpr bool kWindowsGame = false;
+#endif
+
 // Unless a test asks for the real clock, every game runs with the clock held at this second
 // (2026-12-15 12:00:00 UTC), so every game draws the same code however slowly it runs.
 constexpr std::time_t kFixedSecond = 1797336000;
@@ -62,8 +71,9 @@ class Session {
     Session &operator=(Session &&) = delete;
     ~Session();
 
-    // Reads until the output so far ends with text; false if it does not within a few seconds.
-    bool wait_for(const std::string &text);
+    // Reads until the output so far ends with text, as the game writes it; false if it does
+    // not within a few seconds.
+    bool wait_for(const std::string &written);
     // Reads until the game closes its output and its errors; false if it stalls first.
     bool read_to_end();
     // False once the game no longer reads its input.
@@ -86,8 +96,8 @@ class Session {
     [[nodiscard]] long peak_kib() const;
     // Waits for the game to end and returns its exit code as in Outcome.
     int finish();
-    [[nodiscard]] const std::string &output() const { return output_; }
-    [[nodiscard]] const std::string &errors() const { return errors_; }
+    [[nodiscard]] std::string output() const;
+    [[nodiscard]] std::string errors() const;
 
   private:
     struct Started {

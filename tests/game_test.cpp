@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -31,14 +32,37 @@ std::string without_last_byte(std::string text) {
     return text;
 }
 
+// The game's generator, seeded with that second as the game seeds it: the Linux game's is
+// the C library's that this test uses too; the Windows game's is the Microsoft C runtime's,
+// whose rule is published.
+class GameGenerator {
+  public:
+    explicit GameGenerator(std::time_t second) : state_(static_cast<std::uint32_t>(second)) {
+        if (!kWindowsGame) {
+            std::srand(static_cast<unsigned>(second));
+        }
+    }
+
+    int next() {
+        if (!kWindowsGame) {
+            return std::rand();
+        }
+        state_ = state_ * 214013U + 2531011U;
+        return static_cast<int>((state_ >> 16U) & 0x7fffU);
+    }
+
+  private:
+    std::uint32_t state_;
+};
+
 // The code a game started in that second draws, worked out here from the same generator.
 std::string code_for_second(std::time_t second) {
-    std::srand(static_cast<unsigned>(second));
+    GameGenerator generator(second);
     for (;;) {
-        const int thousands = std::rand() % 9;
-        const int hundreds = std::rand() % 9;
-        const int tens = std::rand() % 9;
-        const int ones = std::rand() % 9;
+        const int thousands = generator.next() % 9;
+        const int hundreds = generator.next() % 9;
+        const int tens = generator.next() % 9;
+        const int ones = generator.next() % 9;
         auto code =
             std::to_string((thousands * 1000 + hundreds * 100 + tens * 10 + ones) % 8854 + 1023);
         if (std::set<char>(code.begin(), code.end()).size() == 4) {

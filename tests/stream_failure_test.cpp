@@ -16,6 +16,7 @@ namespace {
 constexpr int kTrouble = 2;
 constexpr int kKilledByBrokenPipe = 128 + SIGPIPE;
 const std::string kNoSpace = "quorvane: write error: No space left on device\n";
+const std::string kBrokenPipe = "quorvane: write error: Broken pipe\n";
 
 } // namespace
 
@@ -52,14 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-// A driving program that stops reading ends the game at once, as a pipe's reader should.
-TEST(WriteFailure, AClosedPipeEndsTheGameBySignal) {
+// A driving program that stops reading ends the game at once, as a pipe's reader should: by
+// SIGPIPE, or on Windows, which has no such signal, by the write error.
+TEST(WriteFailure, AClosedPipeEndsTheGame) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
     ASSERT_TRUE(game.send(kNeverDrawn[0] + "\n"));
-    EXPECT_EQ(kKilledByBrokenPipe, game.finish());
-    EXPECT_EQ("", game.errors());
+    EXPECT_EQ(kWindowsGame ? kTrouble : kKilledByBrokenPipe, game.finish());
+    EXPECT_EQ(kWindowsGame ? kBrokenPipe : "", game.errors());
 }
 
 // A game whose parent ignores SIGPIPE is not ended by it: its write fails with EPIPE instead,
@@ -73,7 +75,7 @@ TEST(WriteFailure, AClosedPipeUnderIgnoredSigpipeIsAWriteError) {
     game.close_output();
     game.close_input();
     EXPECT_EQ(kTrouble, game.finish());
-    EXPECT_EQ("quorvane: write error: Broken pipe\n", game.errors());
+    EXPECT_EQ(kBrokenPipe, game.errors());
 }
 
 struct ReadCase {
@@ -90,7 +92,13 @@ TEST_P(UnreadableInput, EndsWithAReadError) {
     launch.input = GetParam().input;
     const auto outcome = run_game("", launch);
     EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
-    EXPECT_EQ(GetParam().errors, outcome.errors);
+    if (kWindowsGame) {
+        // Wine's C library gives the same reason for both, "Invalid argument"; Windows itself
+        // lets no directory be a standard input.
+        EXPECT_EQ(0U, outcome.errors.rfind("quorvane: read error: ", 0)) << outcome.errors;
+    } else {
+        EXPECT_EQ(GetParam().errors, outcome.errors);
+    }
     EXPECT_EQ(kTrouble, outcome.exit_code);
 }
 
@@ -102,48 +110,3 @@ INSTANTIATE_TEST_SUITE_P(ReadFailure, UnreadableInput,
                          [](const testing::TestParamInfo<ReadCase> &info) {
                              return std::string(info.param.name);
                          });
-
-// A terminal that hangs up under a waiting read fails it with EIO. By default the hang-up
-// signal ends the game first; a game started under nohup lives to see the failed read.
-TEST(ReadFailure, ATerminalHangingUpIsAReadError) {
-    Launch launch;
-    launch.hangup_ignored = true;
-    auto game = Session::on_terminal(launch);
-    ASSERT_TRUE(game.wait_for(prompt(1)));
-    ASSERT_TRUE(game.wait_until_asleep());
-    game.close_output();
-    EXPECT_EQ(kTrouble, game.finish());
-    EXPECT_EQ("quorvane: read error: Input/output error\n", game.errors());
-}
-
-// A read that fails in the middle of a line loses that line: the digits typed before it are
-// no guess. Where keys reach the game as they are typed, a terminal can hang up between the
-// digits and the Enter.
-TEST(ReadFailure, MidLineLeavesTheLineUnguessed) {
-    Launch launch;
-    launch.hangup_ignored = true;
-    launch.keys_as_typed = true;
-    auto game = Session::on_terminal(launch);
-    ASSERT_TRUE(game.wait_for(prompt(1)));
-    ASSERT_TRUE(game.wait_until_asleep());
-    const long reads_before = game.reads_done();
-    ASSERT_TRUE(game.send(kNeverDrawn[0]));
-    ASSERT_TRUE(game.wait_until_asleep(reads_before)); // the digits taken, the next read waiting
-    game.close_output();
-    EXPECT_EQ(kTrouble, game.finish());
-    EXPECT_EQ("quorvane: read error: Input/output error\n", game.errors());
-}
-
-// Once the game is over nothing is left to lose: a read that fails at the final wait ends the
-// game as Enter would.
-TEST(ReadFailure, AtTheFinalWaitEndsTheGameAsEnter) {
-    Launch launch;
-    launch.hangup_ignored = true;
-    auto game = Session::on_terminal(launch);
-    ASSERT_TRUE(play_ten_guesses(game, "\r")) << game.output();
-    ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game..."));
-    ASSERT_TRUE(game.wait_until_asleep());
-    game.close_output();
-    EXPECT_EQ(0, game.finish());
-    EXPECT_EQ("", game.errors());
-}

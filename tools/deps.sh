@@ -7,8 +7,8 @@
 # missing is installed with apt-get (as root, or through sudo); with INSTALL_MISSING=no it is
 # only reported. With everything here it does nothing at all.
 #
-# Usage: tools/deps.sh TARGET   (play, test, lint, format, package, dist, bench, memcheck
-#                                or reprotest)
+# Usage: tools/deps.sh TARGET   (play, test, lint, format, package, windows, test-windows,
+#                                dist, bench, memcheck or reprotest)
 # The compiler is the one CXX names (g++ when it is unset), as for the build.
 set -eu
 
@@ -44,6 +44,11 @@ packages() {
     lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
     format) echo "clang-format" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
+    # The Windows zip: MinGW-w64's compiler and its binutils (windres, objdump), rsvg-convert
+    # and icotool for the icon, mandoc for the manual as HTML, and zip.
+    windows) echo "cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils mandoc zip" ;;
+    # Wine runs the game; the tests are built natively, with the compiler CXX names.
+    test-windows) echo "$(packages windows) $compiler_package libgtest-dev wine wine64" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
     memcheck) echo "$(packages test) valgrind" ;;
@@ -74,6 +79,14 @@ present() {
     reprotest) reprotest --help ;;
     locales-all) locale -a | grep -qx 'et_EE.utf8' ;;
     diffoscope-minimal) diffoscope --version ;;
+    g++-mingw-w64-x86-64-posix) x86_64-w64-mingw32-g++-posix --version ;;
+    binutils-mingw-w64-x86-64) x86_64-w64-mingw32-windres --version ;;
+    librsvg2-bin) rsvg-convert --version ;;
+    icoutils) icotool --version ;;
+    mandoc) echo '.Dd' | mandoc -T utf8 ;;
+    zip) zip -v ;;
+    # Debian 12 splits Wine in two: the wine command, and the 64-bit Wine it runs.
+    wine | wine64) wine --version ;;
     *) "$1" --version ;;
     esac </dev/null >/dev/null 2>&1
 }
@@ -95,7 +108,7 @@ missing() {
 
 # shellcheck disable=SC2015 # packages fails for an unknown target, and then so does this
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me play|test|lint|format|package|dist|bench|memcheck|reprotest" >&2
+    echo "$me: usage: $me play|test|lint|format|package|windows|test-windows|dist|bench|memcheck|reprotest" >&2
     exit 2
 }
 absent=$(missing "$wanted")

@@ -1,0 +1,140 @@
+// The Windows zip as a player unpacks it: one folder with the game and its documents, a game
+// that runs on a clean Windows and tells Explorer what it is.
+#include "command_output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFolder = "quorvane-" QUORVANE_VERSION "-windows-x86_64";
+const std::string kGame = QUORVANE_BINARY;
+
+std::string file_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string with_crlf(const std::string &text) {
+    std::string converted;
+    for (const char c : text) {
+        converted += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return converted;
+}
+
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(std::tolower(c));
+    });
+    return text;
+}
+
+// Text as a version resource holds it: UTF-16, little-endian.
+std::string utf16(const std::string &ascii) {
+    std::string wide;
+    for (const char c : ascii) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
+}
+
+} // namespace
+
+TEST(WindowsZip, HoldsOneFolderWithTheGameItsManualReadmeAndLicence) {
+    const auto listing =
+        run_command("'" CMAKE_COMMAND "' -E tar tf '" QUORVANE_WINDOWS_ZIP "' 2>&1");
+    ASSERT_EQ(0, listing.status) << listing.output;
+    const std::vector<std::string> expected = {kFolder + "/quorvane.exe",
+                                               kFolder + "/quorvane.html", kFolder + "/README.txt",
+                                               kFolder + "/LICENSE.txt"};
+    EXPECT_EQ(expected, lines_of(listing.output));
+}
+
+// Windows' Notepad read LF alone only from 2018 on.
+TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
+    const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
+    EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/README.md")),
+              file_text(unpacked + "README.txt"));
+    EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE")),
+              file_text(unpacked + "LICENSE.txt"));
+}
+
+TEST(WindowsZip, ManualIsTheManualPageAsHtml) {
+    const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
+    const auto page = file_text(unpacked + "quorvane.html");
+    EXPECT_EQ(0U, page.rfind("<!DOCTYPE html>", 0));
+    for (const auto *text : {"<title>QUORVANE(6)</title>", "Dublicate values are not allowed.",
+                             "Press [enter] to exit game..."}) {
+        EXPECT_NE(std::string::npos, page.find(text)) << text;
+    }
+}
+
+// Nothing beside the game: the C++ and GCC runtimes are linked into it, and every DLL it
+// loads comes with Windows.
+TEST(WindowsGame, NeedsNoDllButWindowsOwn) {
+    const auto dump = run_command("'" QUORVANE_OBJDUMP "' -p '" + kGame + "' 2>&1");
+    ASSERT_EQ(0, dump.status) << dump.output;
+    const std::set<std::string> windows_own = {"kernel32.dll", "msvcrt.dll", "user32.dll",
+                                               "advapi32.dll", "ucrtbase.dll"};
+    std::vector<std::string> imported;
+    const std::string marker = "DLL Name: ";
+    for (const auto &line : lines_of(dump.output)) {
+        const auto at = line.find(marker);
+        if (at != std::string::npos) {
+            imported.push_back(lowercase(line.substr(at + marker.size())));
+        }
+    }
+    ASSERT_FALSE(imported.empty()) << dump.output;
+    for (const auto &dll : imported) {
+        EXPECT_TRUE(windows_own.count(dll) == 1 || dll.rfind("api-ms-win-crt-", 0) == 0) << dll;
+    }
+}
+
+// Stripped, and with no link time in its header: the same source gives the same bytes.
+TEST(WindowsGame, IsStrippedWithoutALinkTime) {
+    const auto dump =
+        run_command("TZ=UTC0 LC_ALL=C '" QUORVANE_OBJDUMP "' -p '" + kGame + "' 2>&1");
+    ASSERT_EQ(0, dump.status) << dump.output;
+    EXPECT_NE(std::string::npos, dump.output.find("\tsymbols stripped\n")) << dump.output;
+    EXPECT_NE(std::string::npos, dump.output.find("Time/Date\t\tThu Jan  1 00:00:00 1970\n"))
+        << dump.output;
+    const auto game = file_text(kGame);
+    for (const auto *folder : {QUORVANE_SOURCE_DIR, QUORVANE_TEST_WINDOWS_BUILD}) {
+        EXPECT_EQ(std::string::npos, game.find(folder)) << folder;
+    }
+}
+
+// What Explorer shows: the icon, and the version resource's product, file version,
+// description and copyright.
+TEST(WindowsGame, CarriesItsIconAndVersion) {
+    const auto resources = run_command("'" QUORVANE_WRESTOOL "' -l '" + kGame + "' 2>&1");
+    ASSERT_EQ(0, resources.status) << resources.output;
+    EXPECT_NE(std::string::npos, resources.output.find("[type=group_icon ")) << resources.output;
+    EXPECT_NE(std::string::npos, resources.output.find("[type=version ")) << resources.output;
+    const auto version =
+        run_command("'" QUORVANE_WRESTOOL "' -x --raw --type=16 '" + kGame + "' 2>&1");
+    ASSERT_EQ(0, version.status);
+    for (const auto *text : {"Quorvane", QUORVANE_VERSION, "Quorvane code-breaking game",
+                             "Copyright (C) " QUORVANE_YEAR " Quorvane developers"}) {
+        EXPECT_NE(std::string::npos, version.output.find(utf16(text))) << text;
+    }
+}

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Starts and stops the Wine server that the tests of the Windows game share, in the Wine
+# prefix WINEPREFIX names: made here on the first start, with no display and none of the
+# optional downloads (Mono, Gecko) that a console game does without.
+#
+# Usage: wine_server.sh start|stop
+#
+# The server is started before the first game, not by it: a game runs on the clock the tests
+# hold still, which a server of its own would keep too, and start slowly on. It outlives a run
+# cut short by ten minutes at most.
+set -eu
+export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+case ${1:-} in
+start)
+    mkdir -p -- "$WINEPREFIX"
+    # A server left by a run cut short is ended first: only one serves a prefix.
+    wineserver -k 2>/dev/null || :
+    wineserver -w
+    # The server, and the services that wineboot starts, live on after this script: none of
+    # them may keep its output open, or the test that ran it would wait for them to end.
+    wineserver -p600 </dev/null >/dev/null 2>&1
+    # Wine says what it does to the prefix, and that it lacks its 32-bit half; only a
+    # failure is worth showing.
+    log=$WINEPREFIX/wineboot.log
+    wine wineboot --init </dev/null >"$log" 2>&1 || { cat -- "$log" >&2; exit 1; }
+    ;;
+stop)
+    wineserver -k 2>/dev/null || :
+    ;;
+*)
+    echo "usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac
