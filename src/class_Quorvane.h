@@ -14,7 +14,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -136,19 +138,23 @@ inline bool read_line(std::streambuf &in, std::string &line) {
 
 // Why the last write failed. Windows has no SIGPIPE: a pipe whose reader has gone fails the
 // write, and its C library calls that EINVAL, which would blame the game. It is a broken
-// pipe, as on every other system.
+// pipe, as on every other system. Windows' own error is asked only then: after any other
+// failure it may be left over from an earlier call.
 inline int write_error() {
+    const int error = errno;
 #ifdef _WIN32
-    switch (GetLastError()) {
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED:
-        return EPIPE;
-    default:
-        break;
+    if (error == EINVAL) {
+        switch (GetLastError()) {
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+            return EPIPE;
+        default:
+            break;
+        }
     }
 #endif
-    return errno;
+    return error;
 }
 
 // std::flush, except that a write that failed ends the game: nobody would see the rest. A
@@ -180,7 +186,12 @@ inline void wait_for_enter() {
 // typed at the start of a line: Windows itself reads that as the end.
 inline void read_input_as_bytes() {
 #ifdef _WIN32
-    _setmode(_fileno(stdin), _O_BINARY);
+    // Without a standard input the C library has no descriptor 0 to change, and would take
+    // the attempt for a fault of the game's.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input != nullptr && input != INVALID_HANDLE_VALUE) {
+        _setmode(_fileno(stdin), _O_BINARY);
+    }
 #endif
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 int Quorvane::guess_count = 1;
 
@@ -57,16 +59,42 @@ void print_version() {
 
 // What getopt_long answers for each option: values no short option has, so that a refused
 // "--help=yes" and a refused "-h" leave optopt telling them apart.
-enum Answer : int { kHelp = 0x100, kVersion };
+constexpr int kHelp = 0x100;
+constexpr int kVersion = kHelp + 1;
+const std::array<option, 3> kOptions = {{{"help", no_argument, nullptr, kHelp},
+                                         {"version", no_argument, nullptr, kVersion},
+                                         {nullptr, 0, nullptr, 0}}};
+
+// The long options whose names begin with the one given in an argument "--name[=value]".
+std::vector<std::string> options_named(const std::string &argument) {
+    const auto name = argument.size() > 2 ? argument.substr(2, argument.find('=') - 2) : "";
+    std::vector<std::string> found;
+    for (const auto &known : kOptions) {
+        if (known.name != nullptr && std::string(known.name).rfind(name, 0) == 0) {
+            found.emplace_back(known.name);
+        }
+    }
+    return found;
+}
 
 // Says what getopt_long refused, in GNU getopt's words: the C libraries word it otherwise
 // (MinGW's names the game by the full path of its .exe), so the game speaks for itself.
 [[noreturn]] void refuse_option(char **argv) {
     std::cerr << kProgram << ": ";
     switch (optopt) {
-    case 0: // a long option unknown to the game, read whole
-        std::cerr << "unrecognized option '" << argv[optind - 1] << "'";
+    case 0: { // a long option that names none of the game's, or more than one, read whole
+        const std::string argument = argv[optind - 1];
+        const auto named = options_named(argument);
+        if (named.size() > 1) {
+            std::cerr << "option '" << argument << "' is ambiguous; possibilities:";
+            for (const auto &name : named) {
+                std::cerr << " '--" << name << "'";
+            }
+        } else {
+            std::cerr << "unrecognized option '" << argument << "'";
+        }
         break;
+    }
     case kHelp:
     case kVersion:
         std::cerr << "option '--" << (optopt == kHelp ? "help" : "version")
@@ -83,11 +111,8 @@ enum Answer : int { kHelp = 0x100, kVersion };
 // Answers --help and --version, and refuses anything else; returns only when there is a
 // game to play.
 void handle_options(int argc, char **argv) {
-    static const std::array<option, 3> options = {{{"help", no_argument, nullptr, kHelp},
-                                                   {"version", no_argument, nullptr, kVersion},
-                                                   {nullptr, 0, nullptr, 0}}};
     opterr = 0;
-    for (int chosen = 0; (chosen = getopt_long(argc, argv, "", options.data(), nullptr)) != -1;) {
+    for (int chosen = 0; (chosen = getopt_long(argc, argv, "", kOptions.data(), nullptr)) != -1;) {
         switch (chosen) {
         case kHelp:
             print_help();
