@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"OptionWithAValue",
                  {"--help=yes"},
                  "quorvane: option '--help' doesn't allow an argument"},
+        // An empty name begins every option's.
+        BadUsage{"AmbiguousOption",
+                 {"--=1"},
+                 "quorvane: option '--=1' is ambiguous; possibilities: '--help' '--version'"},
         // Named in full, however it was shortened.
         BadUsage{"ShortenedOptionWithAValue",
                  {"--ver=1"},

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -58,14 +59,18 @@ std::string env_value(const char *name) {
 }
 
 // A Windows game is run by Wine, in the prefix whose server the tests start before the first
-// game. Wine's own remarks stay out of the game's standard error.
+// game. Wine's own remarks stay out of the game's standard error, and with no display to
+// open, Wine opens no window on the developer's desktop.
 #ifdef QUORVANE_WINDOWS_GAME
 const std::vector<std::string> kRunner = {QUORVANE_WINE};
 const std::vector<std::string> kRunnerEnvironment = {"WINEPREFIX=" QUORVANE_WINEPREFIX,
                                                      "WINEDEBUG=-all"};
+const std::set<std::string> kRunnerUnsets = {"WINEPREFIX", "WINEDEBUG", "DISPLAY",
+                                             "WAYLAND_DISPLAY"};
 #else
 const std::vector<std::string> kRunner;
 const std::vector<std::string> kRunnerEnvironment;
+const std::set<std::string> kRunnerUnsets;
 #endif
 
 // In the child, just before it runs the game. Wine now and then fails to start a program
@@ -142,7 +147,7 @@ class Command {
             const std::string name = entry.substr(0, entry.find('='));
             if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LD_PRELOAD" &&
                 name != "LD_LIBRARY_PATH" && name != "QUORVANE_FIXED_SECOND" &&
-                name != "WINEPREFIX" && name != "WINEDEBUG") {
+                kRunnerUnsets.count(name) == 0) {
                 env_.push_back(entry);
             }
         }

@@ -121,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
+    // Among them Windows' end-of-file byte, 0x1a, which counts as any other byte.
     const std::vector<std::string> rejected = {"",
                                                "0123",
                                                " 123",
@@ -133,6 +134,7 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
                                                "12\r4",
                                                "1234\r\r",
                                                std::string{'1', '2', '\0', '4'},
+                                               std::string{'1', '2', '\x1a', '4'},
                                                std::string{'\xc3', '\xa9', '1', '2'},
                                                std::string{'1', '\xb2', '3', '4'},
                                                "9999"};

@@ -72,10 +72,25 @@ TEST(WindowsZip, HoldsOneFolderWithTheGameItsManualReadmeAndLicence) {
 // Windows' Notepad read LF alone only from 2018 on.
 TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
     const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
-    EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/README.md")),
-              file_text(unpacked + "README.txt"));
     EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE")),
               file_text(unpacked + "LICENSE.txt"));
+    const auto readme = file_text(unpacked + "README.txt");
+    std::string lines;
+    for (const auto &line : lines_of(readme)) {
+        lines += line.substr(0, line.size() - 1) + "\n";
+        EXPECT_EQ('\r', line.back()) << "no CR LF at the end of: " << line;
+    }
+    EXPECT_EQ(with_crlf(lines), readme);
+}
+
+// The player's README names the version and the folder's other files.
+TEST(WindowsZip, ReadmeIsThePlayersOwn) {
+    const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
+    const auto readme = file_text(unpacked + "README.txt");
+    EXPECT_EQ(0U, readme.rfind("Quorvane " QUORVANE_VERSION " for Windows\r\n", 0)) << readme;
+    for (const auto *text : {"quorvane.exe", "quorvane.html", "LICENSE.txt", "Ctrl+Z"}) {
+        EXPECT_NE(std::string::npos, readme.find(text)) << text;
+    }
 }
 
 TEST(WindowsZip, ManualIsTheManualPageAsHtml) {

@@ -9,7 +9,10 @@
 # hold still, which a server of its own would keep too, and start slowly on. It outlives a run
 # cut short by ten minutes at most.
 set -eu
-export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# No menu entries for the prefix's programs in the user's desktop menus either, and no window
+# on the user's display.
+export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
+unset DISPLAY WAYLAND_DISPLAY
 case ${1:-} in
 start)
     mkdir -p -- "$WINEPREFIX"
