@@ -7,7 +7,8 @@
 // It is the tests' own rather than libfaketime, which hangs as a Clang AddressSanitizer
 // build starts. It allocates nothing and opens nothing, so a game started with a standard
 // stream closed still finds it closed.
-#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -43,8 +44,8 @@ extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t cl
         *now = {fixed_second(), 0};
         return 0;
     }
-    using ClockGettime = int (*)(clockid_t, timespec *);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
-    static const auto next = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
-    return next(clock, now);
+    // Asked of the kernel itself rather than of the C library's own clock_gettime, which
+    // dlsym would find: dlsym may allocate, and a sanitizer's runtime reads a clock before
+    // its allocator is ready, so the game would hang as it starts.
+    return static_cast<int>(syscall(SYS_clock_gettime, clock, now));
 }
