@@ -138,13 +138,12 @@ inline bool read_line(std::streambuf &in, std::string &line) {
 
 // Why the last write failed. Windows has no SIGPIPE: a pipe whose reader has gone fails the
 // write, and its C library calls that EINVAL, which would blame the game. It is a broken
-// pipe, as on every other system. Windows' own error is asked only then: after any other
-// failure it may be left over from an earlier call.
+// pipe, as on every other system: the C library keeps Windows' own error beside errno.
 inline int write_error() {
     const int error = errno;
 #ifdef _WIN32
     if (error == EINVAL) {
-        switch (GetLastError()) {
+        switch (_doserrno) {
         case ERROR_BROKEN_PIPE:
         case ERROR_NO_DATA:
         case ERROR_PIPE_NOT_CONNECTED:
@@ -186,10 +185,10 @@ inline void wait_for_enter() {
 // typed at the start of a line: Windows itself reads that as the end.
 inline void read_input_as_bytes() {
 #ifdef _WIN32
-    // Without a standard input the C library has no descriptor 0 to change, and would take
-    // the attempt for a fault of the game's.
+    // A game started without a standard input has nothing to change, and the C library may
+    // take the attempt for a fault of the game's.
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (input != nullptr && input != INVALID_HANDLE_VALUE) {
+    if (input != nullptr && input != INVALID_HANDLE_VALUE && _fileno(stdin) >= 0) {
         _setmode(_fileno(stdin), _O_BINARY);
     }
 #endif
