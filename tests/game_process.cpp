@@ -65,8 +65,10 @@ std::string env_value(const char *name) {
 const std::vector<std::string> kRunner = {QUORVANE_WINE};
 const std::vector<std::string> kRunnerEnvironment = {"WINEPREFIX=" QUORVANE_WINEPREFIX,
                                                      "WINEDEBUG=-all"};
-const std::set<std::string> kRunnerUnsets = {"WINEPREFIX", "WINEDEBUG", "DISPLAY",
-                                             "WAYLAND_DISPLAY"};
+// Nor does a Wine setting of the developer's own reach it.
+const std::set<std::string> kRunnerUnsets = {"WINEPREFIX", "WINEDEBUG",      "WINEARCH",
+                                             "WINELOADER", "WINESERVER",     "WINEDLLOVERRIDES",
+                                             "DISPLAY",    "WAYLAND_DISPLAY"};
 #else
 const std::vector<std::string> kRunner;
 const std::vector<std::string> kRunnerEnvironment;

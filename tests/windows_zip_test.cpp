@@ -74,13 +74,14 @@ TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
     const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
     EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE")),
               file_text(unpacked + "LICENSE.txt"));
+    // Every line ends in CR LF, and no CR or LF stands anywhere else.
     const auto readme = file_text(unpacked + "README.txt");
-    std::string lines;
-    for (const auto &line : lines_of(readme)) {
-        lines += line.substr(0, line.size() - 1) + "\n";
-        EXPECT_EQ('\r', line.back()) << "no CR LF at the end of: " << line;
+    std::string bare = readme;
+    for (auto at = bare.find("\r\n"); at != std::string::npos; at = bare.find("\r\n", at)) {
+        bare.erase(at, 2);
     }
-    EXPECT_EQ(with_crlf(lines), readme);
+    EXPECT_EQ(std::string::npos, bare.find_first_of("\r\n")) << readme;
+    EXPECT_EQ(0U, readme.size() >= 2 ? readme.compare(readme.size() - 2, 2, "\r\n") : 1U);
 }
 
 // The player's README names the version and the folder's other files.
@@ -88,7 +89,8 @@ TEST(WindowsZip, ReadmeIsThePlayersOwn) {
     const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
     const auto readme = file_text(unpacked + "README.txt");
     EXPECT_EQ(0U, readme.rfind("Quorvane " QUORVANE_VERSION " for Windows\r\n", 0)) << readme;
-    for (const auto *text : {"quorvane.exe", "quorvane.html", "LICENSE.txt", "Ctrl+Z"}) {
+    for (const auto *text : {"quorvane.exe", "quorvane.html", "LICENSE.txt", "Ctrl+Z",
+                             "Copyright " QUORVANE_YEAR " Quorvane developers"}) {
         EXPECT_NE(std::string::npos, readme.find(text)) << text;
     }
 }

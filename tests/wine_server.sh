@@ -13,6 +13,8 @@ set -eu
 # on the user's display.
 export WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
 unset DISPLAY WAYLAND_DISPLAY
+# The tests' own prefix, as Wine makes it by default, whatever the developer's settings.
+unset WINEARCH WINELOADER WINESERVER
 case ${1:-} in
 start)
     mkdir -p -- "$WINEPREFIX"
