@@ -85,16 +85,7 @@ void prepare_runner() {
 }
 
 // Each line feed as the game shows it: the Windows game ends its lines with CR LF.
-std::string as_shown(const std::string &text) {
-    if (!kWindowsGame) {
-        return text;
-    }
-    std::string shown;
-    for (const char c : text) {
-        shown += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    return shown;
-}
+std::string as_shown(const std::string &text) { return kWindowsGame ? with_crlf(text) : text; }
 
 // The text as the Linux game writes it: each CR LF that ends a Windows game's line becomes
 // the LF alone. A LF that came without its CR is a fault of the Windows game.

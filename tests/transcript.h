@@ -49,6 +49,15 @@ inline std::string revealed_code(const std::string &output) {
     return at == std::string::npos ? "" : output.substr(at + kRevealPrefix.size(), 4);
 }
 
+// The text with each line feed as Windows ends a line: CR LF.
+inline std::string with_crlf(const std::string &text) {
+    std::string converted;
+    for (const char c : text) {
+        converted += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return converted;
+}
+
 // The input lines joined, each ended by ending.
 inline std::string as_input(const std::vector<std::string> &lines,
                             const std::string &ending = "\n") {

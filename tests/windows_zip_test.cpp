@@ -1,6 +1,7 @@
 // The Windows zip as a player unpacks it: one folder with the game and its documents, a game
 // that runs on a clean Windows and tells Explorer what it is.
 #include "command_output.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@ namespace {
 
 const std::string kFolder = "quorvane-" QUORVANE_VERSION "-windows-x86_64";
 const std::string kGame = QUORVANE_BINARY;
+// The unpacked folder, where the game lies.
+const std::string kUnpacked = kGame.substr(0, kGame.rfind('/') + 1);
 
 std::string file_text(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -30,14 +33,6 @@ std::vector<std::string> lines_of(const std::string &text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-std::string with_crlf(const std::string &text) {
-    std::string converted;
-    for (const char c : text) {
-        converted += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    return converted;
 }
 
 std::string lowercase(std::string text) {
@@ -71,11 +66,10 @@ TEST(WindowsZip, HoldsOneFolderWithTheGameItsManualReadmeAndLicence) {
 
 // Windows' Notepad read LF alone only from 2018 on.
 TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
-    const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
     EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE")),
-              file_text(unpacked + "LICENSE.txt"));
+              file_text(kUnpacked + "LICENSE.txt"));
     // Every line ends in CR LF, and no CR or LF stands anywhere else.
-    const auto readme = file_text(unpacked + "README.txt");
+    const auto readme = file_text(kUnpacked + "README.txt");
     std::string bare = readme;
     for (auto at = bare.find("\r\n"); at != std::string::npos; at = bare.find("\r\n", at)) {
         bare.erase(at, 2);
@@ -86,8 +80,7 @@ TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
 
 // The player's README names the version and the folder's other files.
 TEST(WindowsZip, ReadmeIsThePlayersOwn) {
-    const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
-    const auto readme = file_text(unpacked + "README.txt");
+    const auto readme = file_text(kUnpacked + "README.txt");
     EXPECT_EQ(0U, readme.rfind("Quorvane " QUORVANE_VERSION " for Windows\r\n", 0)) << readme;
     for (const auto *text : {"quorvane.exe", "quorvane.html", "LICENSE.txt", "Ctrl+Z",
                              "Copyright " QUORVANE_YEAR " Quorvane developers"}) {
@@ -96,8 +89,7 @@ TEST(WindowsZip, ReadmeIsThePlayersOwn) {
 }
 
 TEST(WindowsZip, ManualIsTheManualPageAsHtml) {
-    const std::string unpacked = kGame.substr(0, kGame.rfind('/') + 1);
-    const auto page = file_text(unpacked + "quorvane.html");
+    const auto page = file_text(kUnpacked + "quorvane.html");
     EXPECT_EQ(0U, page.rfind("<!DOCTYPE html>", 0));
     for (const auto *text : {"<title>QUORVANE(6)</title>", "Dublicate values are not allowed.",
                              "Press [enter] to exit game..."}) {
