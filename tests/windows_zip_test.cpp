@@ -82,8 +82,8 @@ TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
 TEST(WindowsZip, ReadmeIsThePlayersOwn) {
     const auto readme = file_text(kUnpacked + "README.txt");
     EXPECT_EQ(0U, readme.rfind("Quorvane " QUORVANE_VERSION " for Windows\r\n", 0)) << readme;
-    for (const auto *text : {"quorvane.exe", "quorvane.html", "LICENSE.txt", "Ctrl+Z",
-                             "Copyright " QUORVANE_YEAR " Quorvane developers"}) {
+    const char *copyright = "Copyright " QUORVANE_YEAR " Quorvane developers";
+    for (const auto *text : {"quorvane.exe", "quorvane.html", "LICENSE.txt", "Ctrl+Z", copyright}) {
         EXPECT_NE(std::string::npos, readme.find(text)) << text;
     }
 }
