@@ -75,7 +75,7 @@ test:
 
 # clang-tidy reads the compile commands that configuring $(BUILD) writes, which hold every
 # source but the Windows zip's own tests: those the native build for test-windows compiles.
-WINDOWS_ONLY_SOURCES := tests/windows_zip_test.cpp
+WINDOWS_ONLY_SOURCES := tests/windows_zip_test.cpp tests/wine_runner.cpp
 lint:
 	@$(DEPS) lint
 	$(call configure_tests,$(BUILD))
@@ -96,7 +96,7 @@ format:
 owner = ls -ldn "$(1)" | awk '{ print $$3 ":" $$4 }'
 install:
 	@[ -f "$(BUILD)/game.stamp" ] || { echo "make install: the game is not built; run 'make' first" >&2; exit 1; }
-	@changed=$$(find src doc data CMakeLists.txt -name '.?*' -prune -o ! -type d -newer "$(BUILD)/game.stamp" -print | head -n 1); \
+	@changed=$$(find src doc data cmake CMakeLists.txt -name '.?*' -prune -o ! -type d -newer "$(BUILD)/game.stamp" -print | head -n 1); \
 	[ -z "$$changed" ] || { echo "make install: $$changed changed since the game was built; run 'make' first" >&2; exit 1; }
 	umask 022 && DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 	@owner=$$($(call owner,$(BUILD))); manifest="$(BUILD)/install_manifest.txt"; \

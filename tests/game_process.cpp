@@ -1,10 +1,10 @@
 #include "game_process.h"
+#include "game_runner.h"
 #include "transcript.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/personality.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -42,48 +41,6 @@ std::vector<std::string> words(const char *text) {
     return found;
 }
 
-// The parts that are not empty, joined with separator.
-std::string joined(const std::vector<std::string> &parts, const char *separator) {
-    std::string text;
-    for (const auto &part : parts) {
-        if (!part.empty()) {
-            text += (text.empty() ? "" : separator) + part;
-        }
-    }
-    return text;
-}
-
-std::string env_value(const char *name) {
-    const char *value = std::getenv(name);
-    return value == nullptr ? "" : value;
-}
-
-// A Windows game is run by Wine, in the prefix whose server the tests start before the first
-// game. Wine's own remarks stay out of the game's standard error, and with no display to
-// open, Wine opens no window on the developer's desktop.
-#ifdef QUORVANE_WINDOWS_GAME
-const std::vector<std::string> kRunner = {QUORVANE_WINE};
-const std::vector<std::string> kRunnerEnvironment = {"WINEPREFIX=" QUORVANE_WINEPREFIX,
-                                                     "WINEDEBUG=-all"};
-// Nor does a Wine setting of the developer's own reach it.
-const std::set<std::string> kRunnerUnsets = {"WINEPREFIX", "WINEDEBUG",      "WINEARCH",
-                                             "WINELOADER", "WINESERVER",     "WINEDLLOVERRIDES",
-                                             "DISPLAY",    "WAYLAND_DISPLAY"};
-#else
-const std::vector<std::string> kRunner;
-const std::vector<std::string> kRunnerEnvironment;
-const std::set<std::string> kRunnerUnsets;
-#endif
-
-// In the child, just before it runs the game. Wine now and then fails to start a program
-// ("failed to map the shared user data") where the kernel has laid the address space out at
-// random, so a Windows game gets it laid out the same every time.
-void prepare_runner() {
-    if (kWindowsGame) {
-        personality(ADDR_NO_RANDOMIZE);
-    }
-}
-
 // Each line feed as the game shows it: the Windows game ends its lines with CR LF.
 std::string as_shown(const std::string &text) { return kWindowsGame ? with_crlf(text) : text; }
 
@@ -108,75 +65,24 @@ std::string as_written(const std::string &shown) {
     return text;
 }
 
-// Libraries to preload into a game. ld.so splits LD_PRELOAD at spaces, so each goes there by
-// its file name alone, found through its folder in LD_LIBRARY_PATH, which splits at colons
-// only: the build may well lie in a path with a space.
-struct Preloads {
-    std::vector<std::string> names;
-    std::vector<std::string> folders;
-
-    void add(const std::string &path) {
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) {
-            folders.push_back(path.substr(0, slash));
-            names.push_back(path.substr(slash + 1));
-        }
-    }
-};
-
 // The game's command line and environment, made whole before the fork: the child only
-// execs, as a child of a process that may run threads must.
+// execs, as a child of a process that may run threads must. QUORVANE_GAME_WRAPPER's words
+// come first.
 class Command {
   public:
     explicit Command(const Launch &launch)
-        : argv_(words(std::getenv("QUORVANE_GAME_WRAPPER"))), env_(kRunnerEnvironment),
-          hangup_(launch.hangup_ignored ? SIG_IGN : SIG_DFL),
+        : command_(game_command(launch)), hangup_(launch.hangup_ignored ? SIG_IGN : SIG_DFL),
           broken_pipe_(launch.broken_pipe_ignored ? SIG_IGN : SIG_DFL) {
-        argv_.insert(argv_.end(), kRunner.begin(), kRunner.end());
-        argv_.emplace_back(QUORVANE_BINARY);
-        argv_.insert(argv_.end(), launch.args.begin(), launch.args.end());
-        for (char **variable = environ; *variable != nullptr; ++variable) {
-            const std::string entry = *variable;
-            const std::string name = entry.substr(0, entry.find('='));
-            if (name != "ASAN_OPTIONS" && name != "UBSAN_OPTIONS" && name != "LD_PRELOAD" &&
-                name != "LD_LIBRARY_PATH" && name != "QUORVANE_FIXED_SECOND" &&
-                kRunnerUnsets.count(name) == 0) {
-                env_.push_back(entry);
-            }
-        }
-        // A sanitizer report must not pass for one of the game's own exit statuses, so it
-        // aborts. The test run's own options go in between: they win over the defaults,
-        // never over the abort.
-        env_.push_back(
-            "ASAN_OPTIONS=" +
-            joined({"detect_leaks=1", env_value("ASAN_OPTIONS"), "abort_on_error=1"}, ":"));
-        env_.push_back(
-            "UBSAN_OPTIONS=" +
-            joined({"print_stacktrace=1", env_value("UBSAN_OPTIONS"), "abort_on_error=1"}, ":"));
-        // What the test run itself preloads stays out of a game on the fixed clock: a
-        // preload that opens a file as it starts (libfaketime does) would fill a standard
-        // stream that the test started closed. A game on the real clock shares them, so that
-        // it reads the clock the test reads.
-        Preloads preloads;
-        // A shared sanitizer runtime insists on coming first.
-        preloads.add(QUORVANE_SANITIZER_RUNTIME);
-        if (launch.real_clock) {
-            preloads.names.push_back(env_value("LD_PRELOAD"));
-        } else {
-            preloads.add(QUORVANE_FIXED_CLOCK);
-            env_.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
-        }
-        preloads.folders.push_back(env_value("LD_LIBRARY_PATH"));
-        env_.push_back("LD_PRELOAD=" + joined(preloads.names, " "));
-        env_.push_back("LD_LIBRARY_PATH=" + joined(preloads.folders, ":"));
-        argv_pointers_ = pointers(argv_);
-        env_pointers_ = pointers(env_);
+        const auto wrapper = words(std::getenv("QUORVANE_GAME_WRAPPER"));
+        command_.argv.insert(command_.argv.begin(), wrapper.begin(), wrapper.end());
+        argv_pointers_ = pointers(command_.argv);
+        env_pointers_ = pointers(command_.env);
     }
 
     [[noreturn]] void exec() const {
         std::signal(SIGPIPE, broken_pipe_);
         std::signal(SIGHUP, hangup_);
-        prepare_runner();
+        prepare_game_start();
         execvpe(argv_pointers_[0], argv_pointers_.data(), env_pointers_.data());
         _exit(127);
     }
@@ -190,9 +96,8 @@ class Command {
         return list;
     }
 
-    std::vector<std::string> argv_;
-    std::vector<std::string> env_;      // the runner's own first
-    std::vector<char *> argv_pointers_; // into argv_ and env_, which no longer change
+    GameCommand command_;
+    std::vector<char *> argv_pointers_; // into command_, which no longer changes
     std::vector<char *> env_pointers_;
     sighandler_t hangup_;
     sighandler_t broken_pipe_;

@@ -1,0 +1,53 @@
+# make package: the Debian package, packed by CPack (the target package, in every build of
+# the game). With QUORVANE_DEBIAN, as make package configures, the build ships as Debian
+# ships a game: stripped right after linking, the manual page and changelog compressed, the
+# copyright beside them, and every time in the package the release's.
+if(QUORVANE_DEBIAN)
+  include(ReleaseTime)
+  release_time(+%s QUORVANE_RELEASE_EPOCH)
+  release_time(-R QUORVANE_CHANGELOG_DATE)
+  # Stripped as Debian strips, .comment included: what the tests of this build run is what
+  # the package ships.
+  add_custom_command(TARGET quorvane POST_BUILD
+    COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded
+      $<TARGET_FILE:quorvane>)
+  configure_file(doc/changelog.in changelog @ONLY)
+  # -n leaves out the name and time, so the same text always gives the same bytes.
+  add_custom_command(OUTPUT quorvane.6.gz changelog.gz
+    COMMAND gzip -9n -c ${man_page} > quorvane.6.gz
+    COMMAND gzip -9n -c changelog > changelog.gz
+    DEPENDS ${man_page} ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+  add_custom_target(debian_docs ALL DEPENDS quorvane.6.gz changelog.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz doc/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_VENDOR "Quorvane")
+set(CPACK_PACKAGE_CONTACT "${QUORVANE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break a hidden code of four digits in ten guesses")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+Quorvane is a one-player code-breaking game for the text console.
+The computer thinks of a code of four different digits, and you have
+ten guesses to find it. After each guess a line of marks tells how many
+of its digits are in the right place (+) and how many are in the code
+but elsewhere (-).]=])
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVANE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(QUORVANE_DEBIAN)
+  # Every time in the package is the release's, as dpkg dates a package by its changelog,
+  # unless SOURCE_DATE_EPOCH says otherwise: the same source gives the same bytes, from a
+  # checkout or from a release tarball, whenever it is packed.
+  file(CONFIGURE OUTPUT cpack_times.cmake @ONLY CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @QUORVANE_RELEASE_EPOCH@)
+endif()
+]])
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_times.cmake)
+endif()
+include(CPack)

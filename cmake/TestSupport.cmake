@@ -1,0 +1,40 @@
+# What every build of the tests shares: GoogleTest, quorvane_test() to add a test program,
+# the fixed clock the games run on, and game_tests, the tests that play a game through pipes
+# (the Linux game, or the Windows zip's under Wine, alike).
+include_guard(GLOBAL)
+
+enable_testing()
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+include(GoogleTest)
+# Generous: only a hung test comes near it, even with every game under valgrind.
+set(test_timeout 600)
+
+# quorvane_test(NAME SOURCES source... [PROPERTIES property value...]): a test program,
+# whose tests carry its name as their label (ctest -L), with the PROPERTIES given besides.
+# They are listed when the tests run rather than when they are built, so building needs only
+# the compiler (a cross-build cannot run the test programs).
+function(quorvane_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PROPERTIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
+endfunction()
+
+# The games run on a clock held still, so that each test knows the code beforehand. The
+# library is preloaded into games of every build, so it carries no sanitizer of its own.
+add_library(quorvane_fixed_clock MODULE tests/fixed_clock.cpp)
+target_compile_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
+target_link_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
+
+# The tests that play the real game through pipes, as they play a Linux or a Windows game;
+# each program adds the way it starts its game (tests/*_runner.cpp).
+set(game_tests
+  tests/command_line_test.cpp
+  tests/game_process.cpp
+  tests/game_test.cpp
+  tests/input_limits_test.cpp
+  tests/interactive_test.cpp
+  tests/model_test.cpp
+  tests/stream_failure_test.cpp)

@@ -1,0 +1,36 @@
+# The tests of the game this folder builds, with BUILD_TESTING (make test, make package): the
+# rules on their own, the real game played through pipes and on a terminal, and the files
+# that go with it, each checked by its own format's tools.
+include(TestSupport)
+
+quorvane_test(quorvane_rules_test SOURCES tests/rules_test.cpp)
+target_include_directories(quorvane_rules_test PRIVATE src)
+
+# These run the real game, so they are built after it and told where it is.
+quorvane_test(quorvane_game_test SOURCES ${game_tests} tests/linux_runner.cpp tests/terminal_test.cpp)
+set(sanitizer_runtime "")
+if(QUORVANE_SANITIZE)
+  # GCC links the game to AddressSanitizer's shared runtime, which must come before
+  # anything else preloaded. Clang links its runtime into the game itself.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+      OUTPUT_VARIABLE sanitizer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # The file itself, in its own folder: the tests add that folder to the games'
+    # library path, which should hold nothing the game would take instead of the system's.
+    file(REAL_PATH "${sanitizer_runtime}" sanitizer_runtime)
+  endif()
+  target_compile_definitions(quorvane_game_test PRIVATE QUORVANE_SANITIZED)
+endif()
+target_compile_definitions(quorvane_game_test PRIVATE
+  QUORVANE_BINARY="$<TARGET_FILE:quorvane>"
+  QUORVANE_VERSION="${PROJECT_VERSION}"
+  QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>"
+  QUORVANE_SANITIZER_RUNTIME="${sanitizer_runtime}")
+target_link_libraries(quorvane_game_test PRIVATE Threads::Threads util)
+add_dependencies(quorvane_game_test quorvane quorvane_fixed_clock)
+
+quorvane_test(quorvane_docs_test SOURCES tests/man_page_test.cpp tests/desktop_files_test.cpp)
+target_compile_definitions(quorvane_docs_test PRIVATE
+  QUORVANE_MAN_PAGE="${man_page}"
+  QUORVANE_DESKTOP_ENTRY="${desktop_entry}"
+  QUORVANE_METAINFO="${metainfo}")

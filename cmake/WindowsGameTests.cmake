@@ -1,0 +1,73 @@
+# make test-windows: a native build of the tests alone, for the game of the zip that the
+# Windows cross-build in QUORVANE_TEST_WINDOWS_BUILD made. That very quorvane.exe, unpacked
+# here, plays the tests that work through pipes under Wine, in a Wine prefix of this folder's
+# own that no display is needed for. One Wine server, started before the first game and
+# stopped after the last, serves them all: each game then starts in a fraction of a second.
+if(NOT BUILD_TESTING)
+  message(FATAL_ERROR "QUORVANE_TEST_WINDOWS_BUILD builds tests, and BUILD_TESTING is off")
+endif()
+include(TestSupport)
+find_program(WINE wine REQUIRED)
+find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+find_program(WRESTOOL wrestool REQUIRED)
+find_program(WINDOWS_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+
+cmake_path(ABSOLUTE_PATH QUORVANE_TEST_WINDOWS_BUILD BASE_DIRECTORY ${CMAKE_SOURCE_DIR}
+  NORMALIZE OUTPUT_VARIABLE windows_build)
+set(windows_zip ${windows_build}/${windows_zip_name}.zip)
+if(NOT EXISTS ${windows_zip})
+  message(FATAL_ERROR "${windows_zip} is missing: make windows builds it")
+endif()
+set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
+set(windows_game ${unpacked}/${windows_zip_name}/quorvane.exe)
+# Unpacked afresh whenever the zip changes; the stamp says when, as the members keep the
+# release's time.
+add_custom_command(OUTPUT unpacked.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${unpacked}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${unpacked}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${windows_zip}
+  COMMAND ${CMAKE_COMMAND} -E touch unpacked.stamp
+  DEPENDS ${windows_zip}
+  BYPRODUCTS ${windows_game}
+  COMMENT "Unpacking ${windows_zip}"
+  VERBATIM)
+add_custom_target(windows_game ALL DEPENDS unpacked.stamp)
+
+set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
+set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine_server.sh)
+foreach(action start stop)
+  add_test(NAME wine_server_${action} COMMAND ${wine_server} ${action})
+  set_tests_properties(wine_server_${action} PROPERTIES
+    ENVIRONMENT "WINEPREFIX=${wine_prefix}" TIMEOUT ${test_timeout})
+endforeach()
+set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# The warnings that the players' cross-build shows and lets pass are errors here. Compiled
+# as that build compiles it, optimised: some warnings come only from the optimiser.
+add_test(NAME windows_game_compiles_without_warnings
+  COMMAND ${WINDOWS_CXX} -std=c++17 ${quorvane_warnings} -Werror -O2 -DNDEBUG -S -o /dev/null
+    -DQUORVANE_VERSION="${PROJECT_VERSION}" -DQUORVANE_YEAR="${QUORVANE_YEAR}"
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
+set_tests_properties(windows_game_compiles_without_warnings PROPERTIES
+  TIMEOUT ${test_timeout} LABELS quorvane_windows_test)
+
+quorvane_test(quorvane_windows_test
+  SOURCES ${game_tests} tests/wine_runner.cpp tests/windows_zip_test.cpp
+  PROPERTIES FIXTURES_REQUIRED wine)
+target_compile_definitions(quorvane_windows_test PRIVATE
+  QUORVANE_WINDOWS_GAME
+  QUORVANE_BINARY="${windows_game}"
+  QUORVANE_WINE="${WINE}"
+  QUORVANE_WINEPREFIX="${wine_prefix}"
+  QUORVANE_WINDOWS_ZIP="${windows_zip}"
+  QUORVANE_TEST_WINDOWS_BUILD="${windows_build}"
+  QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+  QUORVANE_OBJDUMP="${OBJDUMP}"
+  QUORVANE_WRESTOOL="${WRESTOOL}"
+  CMAKE_COMMAND="${CMAKE_COMMAND}"
+  QUORVANE_VERSION="${PROJECT_VERSION}"
+  QUORVANE_YEAR="${QUORVANE_YEAR}"
+  QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>")
+target_link_libraries(quorvane_windows_test PRIVATE Threads::Threads)
+add_dependencies(quorvane_windows_test windows_game quorvane_fixed_clock)

@@ -1,0 +1,24 @@
+// How the game under test is started: each test program that plays games is built with one
+// way, from one of tests/*_runner.cpp (the Linux game itself, or the Windows game under Wine).
+#ifndef GAME_RUNNER_H
+#define GAME_RUNNER_H
+
+#include "game_process.h"
+
+#include <string>
+#include <vector>
+
+// A game's command line, up to and with the game's own arguments, and its whole environment.
+struct GameCommand {
+    std::vector<std::string> argv;
+    std::vector<std::string> env;
+};
+
+// Made whole in the test process before the fork: the child only execs, as a child of a
+// process that may run threads must.
+GameCommand game_command(const Launch &launch);
+
+// In the child, just before it runs the game.
+void prepare_game_start();
+
+#endif
