@@ -5,6 +5,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 PACKAGE_BUILD ?= build-package
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD ?= build-web
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 INSTALL_MISSING ?= yes
@@ -13,8 +14,10 @@ MAKEFLAGS += --no-print-directory
 SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 DEPS := tools/deps.sh
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+WEB_TOOLCHAIN := cmake/wasi-wasm32.cmake
 # The native build that tests the Windows zip's game under Wine lives in the Windows folder.
 WINDOWS_TEST_BUILD = $(WINDOWS_BUILD)/test
+WEB_TEST_BUILD = $(WEB_BUILD)/test
 
 # A compiler named on the command line or in the environment (CXX=clang++) is the one
 # deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
@@ -47,8 +50,8 @@ quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
 # One target at a time, each building with every core: two configures of one folder, or two
 # apt-gets, must never run at once.
 .NOTPARALLEL:
-.PHONY: all play test lint format install package windows test-windows reprotest dist bench \
-	memcheck clean
+.PHONY: all play test lint format install package windows test-windows web test-web reprotest \
+	dist bench bench-web memcheck clean
 
 all:
 	@$(DEPS) play
@@ -74,13 +77,14 @@ test:
 	ctest --test-dir "$(SANITIZE_BUILD)" --output-on-failure -j $(JOBS)
 
 # clang-tidy reads the compile commands that configuring $(BUILD) writes, which hold every
-# source but the Windows zip's own tests: those the native build for test-windows compiles.
-WINDOWS_ONLY_SOURCES := tests/windows_zip_test.cpp tests/wine_runner.cpp
+# source but those of the tests of a cross-built game: those the native builds for
+# test-windows and test-web compile.
+CROSS_TEST_SOURCES := tests/windows_zip_test.cpp tests/wine_runner.cpp tests/node_runner.cpp
 lint:
 	@$(DEPS) lint
 	$(call configure_tests,$(BUILD))
 	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet -p "$(BUILD)" $(filter-out $(WINDOWS_ONLY_SOURCES),$(filter %.cpp,$(SOURCES)))
+	clang-tidy --quiet -p "$(BUILD)" $(filter-out $(CROSS_TEST_SOURCES),$(filter %.cpp,$(SOURCES)))
 	cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
 		--inline-suppr --error-exitcode=1 --quiet -I src src tests bench
 
@@ -138,6 +142,26 @@ test-windows: windows
 	cmake --build "$(WINDOWS_TEST_BUILD)" -j $(JOBS)
 	ctest --test-dir "$(WINDOWS_TEST_BUILD)" --output-on-failure -j $(JOBS)
 
+# The browser's zip: the game cross-built for WebAssembly with clang's wasm32-wasi target, and
+# the page that plays it; the toolchain file names the compilers, so CXX has no say here. The
+# JavaScript packages come from the npm registry, as web/package-lock.json pins them.
+web:
+	@$(DEPS) web
+	cmake -S . -B "$(WEB_BUILD)" -DCMAKE_TOOLCHAIN_FILE="$(WEB_TOOLCHAIN)" \
+		-DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
+	cmake --build "$(WEB_BUILD)" -j $(JOBS)
+	@ls "$(WEB_BUILD)"/*.zip
+
+# The zip that make web leaves, tested: its game plays the tests that work through pipes under
+# Node, through the page's own host, and its page is played in headless Chromium, from a native
+# build of the tests alone. make test needs neither.
+test-web: web
+	@$(DEPS) test-web
+	$(call configure_tests,$(WEB_TEST_BUILD),-DQUORVANE_WERROR=ON) \
+		-DQUORVANE_TEST_WEB_BUILD="$(WEB_BUILD)"
+	cmake --build "$(WEB_TEST_BUILD)" -j $(JOBS)
+	ctest --test-dir "$(WEB_TEST_BUILD)" --output-on-failure -j $(JOBS)
+
 # The package built twice by reprotest, the second time with what Debian's own
 # reproducibility testing varies (time, umask, build path, locale, time zone, host name, file
 # order, CPU count, kernel, HOME, PATH...), from a copy of the files git tracks as they are
@@ -174,5 +198,11 @@ bench:
 	$(call configure_game,$(BUILD))
 	cmake --build "$(BUILD)" --target bench
 
+# The page's weight and its time to the first prompt in headless Chromium, against the same
+# page playing a minimal program.
+bench-web: web
+	@$(DEPS) bench-web
+	cmake --build "$(WEB_BUILD)" --target bench_web
+
 clean:
-	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)" "$(WINDOWS_BUILD)"
+	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)" "$(WINDOWS_BUILD)" "$(WEB_BUILD)"

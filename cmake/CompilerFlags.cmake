@@ -1,6 +1,6 @@
 # How every build compiles: C++17 with warnings (errors under QUORVANE_WERROR), the sanitizers
-# under QUORVANE_SANITIZE, and, for what is shipped (QUORVANE_DEBIAN, a Windows cross-build),
-# no trace of the folders it was built in. Sets quorvane_warnings, which the tests compile
+# under QUORVANE_SANITIZE, and, for what is shipped (QUORVANE_DEBIAN, the Windows and the
+# WebAssembly cross-builds), no trace of the folders it was built in. Sets quorvane_warnings, which the tests compile
 # the Windows game's sources with too.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
@@ -24,9 +24,9 @@ if(QUORVANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# What is shipped, the Debian package and the Windows zip, is the same bytes from the same
-# source, wherever it is built and whenever.
-if(QUORVANE_DEBIAN OR WIN32)
+# What is shipped, the Debian package and the Windows and web zips, is the same bytes from
+# the same source, wherever it is built and whenever.
+if(QUORVANE_DEBIAN OR CMAKE_CROSSCOMPILING)
   # The source and build folders' paths stay out of the debug information, and so out of
   # the build ID that the linker works out from it: the same source gives the same game
   # whatever the folders are called and wherever they lie. dpkg-buildflags maps the

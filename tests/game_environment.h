@@ -71,19 +71,19 @@ struct Preloads {
     }
 };
 
-// Preloads the fixed clock into a game, after first_preload where that names a library (a
-// shared sanitizer runtime insists on coming first). What the test run itself preloads stays
-// out of a game on the fixed clock: a preload that opens a file as it starts (libfaketime
+// Preloads the fixed clock's library into a game, after first_preload where that names a
+// library (a shared sanitizer runtime insists on coming first). What the test run itself preloads
+// stays out of a game on the fixed clock: a preload that opens a file as it starts (libfaketime
 // does) would fill a standard stream that the test started closed. A game on the real clock
 // shares them, so that it reads the clock the test reads.
 inline void preload_clock(std::vector<std::string> &env, const Launch &launch,
-                          const std::string &first_preload = "") {
+                          const std::string &fixed_clock, const std::string &first_preload = "") {
     Preloads preloads;
     preloads.add(first_preload);
     if (launch.real_clock) {
         preloads.names.push_back(env_value("LD_PRELOAD"));
     } else {
-        preloads.add(QUORVANE_FIXED_CLOCK);
+        preloads.add(fixed_clock);
         env.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
     }
     preloads.folders.push_back(env_value("LD_LIBRARY_PATH"));

@@ -17,6 +17,15 @@ constexpr bool kWindowsGame = true;
 constexpr bool kWindowsGame = false;
 #endif
 
+// Whether the game under test is the browser one, played by the page's host under Node.
+// Node ignores SIGPIPE, as Windows has none; and it opens /dev/null in place of a standard
+// stream that it was started without, so the game never learns that one was closed.
+#ifdef QUORVANE_WEB_GAME
+constexpr bool kWebGame = true;
+#else
+constexpr bool kWebGame = false;
+#endif
+
 // Unless a test asks for the real clock, every game runs with the clock held at this second
 // (2026-12-15 12:00:00 UTC), so every game draws the same code however slowly it runs.
 constexpr std::time_t kFixedSecond = 1797336000;

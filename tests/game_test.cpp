@@ -34,25 +34,32 @@ std::string without_last_byte(std::string text) {
 
 // The game's generator, seeded with that second as the game seeds it: the Linux game's is
 // the C library's that this test uses too; the Windows game's is the Microsoft C runtime's,
-// whose rule is published.
+// and the browser game's is musl's (in the WASI C library), whose rules are published.
 class GameGenerator {
   public:
-    explicit GameGenerator(std::time_t second) : state_(static_cast<std::uint32_t>(second)) {
-        if (!kWindowsGame) {
+    explicit GameGenerator(std::time_t second)
+        : state_(static_cast<std::uint32_t>(second)),
+          musl_state_(static_cast<std::uint32_t>(second) - 1U) {
+        if (!kWindowsGame && !kWebGame) {
             std::srand(static_cast<unsigned>(second));
         }
     }
 
     int next() {
-        if (!kWindowsGame) {
-            return std::rand();
+        if (kWindowsGame) {
+            state_ = state_ * 214013U + 2531011U;
+            return static_cast<int>((state_ >> 16U) & 0x7fffU);
         }
-        state_ = state_ * 214013U + 2531011U;
-        return static_cast<int>((state_ >> 16U) & 0x7fffU);
+        if (kWebGame) {
+            musl_state_ = musl_state_ * 6364136223846793005ULL + 1U;
+            return static_cast<int>(musl_state_ >> 33U);
+        }
+        return std::rand();
     }
 
   private:
     std::uint32_t state_;
+    std::uint64_t musl_state_;
 };
 
 // The code a game started in that second draws, worked out here from the same generator.

@@ -12,11 +12,13 @@ namespace {
 // needs about 3 MiB, under the sanitizers about 8, so one bound serves both builds.
 constexpr long kPeakBoundKib = 32L * 1024;
 
-testing::AssertionResult is_little(long peak_kib) {
-    if (peak_kib > 0 && peak_kib < kPeakBoundKib) {
+// The peak, less what the game held before where that counts.
+testing::AssertionResult is_little(long peak_kib, long before_kib = 0) {
+    if (peak_kib > 0 && before_kib >= 0 && peak_kib - before_kib < kPeakBoundKib) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "peak " << peak_kib << " KiB, bound " << kPeakBoundKib;
+    return testing::AssertionFailure() << "peak " << peak_kib << " KiB, " << before_kib
+                                       << " KiB before, bound " << kPeakBoundKib;
 }
 
 } // namespace
@@ -45,6 +47,7 @@ TEST(InputLimits, AMillionRepeatedDigitGuessesKeepOneTurn) {
 TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
+    const long peak_at_start_kib = game.peak_kib();
     ASSERT_TRUE(game.send(std::string(64U << 20U, '7') + "\n"));
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     const long peak_kib = game.peak_kib();
@@ -55,5 +58,7 @@ TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
     if (game_is_wrapped()) {
         GTEST_SKIP() << "memory not measured: a wrapped game's memory is the wrapper's";
     }
-    EXPECT_TRUE(is_little(peak_kib));
+    // Node's own memory, tens of MiB, is none of the browser game's: there, what counts is
+    // what the line added to it.
+    EXPECT_TRUE(kWebGame ? is_little(peak_kib, peak_at_start_kib) : is_little(peak_kib));
 }

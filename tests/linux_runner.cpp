@@ -6,7 +6,7 @@ GameCommand game_command(const Launch &launch) {
     GameCommand command{{QUORVANE_BINARY}, inherited_environment()};
     command.argv.insert(command.argv.end(), launch.args.begin(), launch.args.end());
     add_sanitizer_options(command.env);
-    preload_clock(command.env, launch, QUORVANE_SANITIZER_RUNTIME);
+    preload_clock(command.env, launch, QUORVANE_FIXED_CLOCK, QUORVANE_SANITIZER_RUNTIME);
     return command;
 }
 

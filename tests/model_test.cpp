@@ -21,9 +21,9 @@
 namespace {
 
 constexpr std::uint32_t kDefaultSeed = 20261215;
-#ifdef QUORVANE_SANITIZED
-// A sanitized game takes far longer to start and to check for leaks at exit; the plain
-// build plays the full number.
+#if defined(QUORVANE_SANITIZED) || defined(QUORVANE_WEB_GAME)
+// A sanitized game takes far longer to start and to check for leaks at exit, and Node takes
+// longer to start than the browser game runs; the plain build plays the full number.
 constexpr unsigned long kDefaultStreams = 500;
 #else
 constexpr unsigned long kDefaultStreams = 1500;

@@ -31,6 +31,9 @@ struct WriteCase {
 class UnwritableOutput : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(UnwritableOutput, EndsWithAWriteError) {
+    if (kWebGame && GetParam().output.kind == Stream::Kind::closed) {
+        GTEST_SKIP() << "Node gives the game /dev/null for a closed standard output";
+    }
     Launch launch;
     launch.args = GetParam().args;
     launch.output = GetParam().output;
@@ -54,14 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A driving program that stops reading ends the game at once, as a pipe's reader should: by
-// SIGPIPE, or on Windows, which has no such signal, by the write error.
+// SIGPIPE, or where the game is not sent it (Windows has no such signal, Node ignores it),
+// by the write error.
 TEST(WriteFailure, AClosedPipeEndsTheGame) {
+    const bool signalled = !kWindowsGame && !kWebGame;
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
     ASSERT_TRUE(game.send(kNeverDrawn[0] + "\n"));
-    EXPECT_EQ(kWindowsGame ? kTrouble : kKilledByBrokenPipe, game.finish());
-    EXPECT_EQ(kWindowsGame ? kBrokenPipe : "", game.errors());
+    EXPECT_EQ(signalled ? kKilledByBrokenPipe : kTrouble, game.finish());
+    EXPECT_EQ(signalled ? "" : kBrokenPipe, game.errors());
 }
 
 // A game whose parent ignores SIGPIPE is not ended by it: its write fails with EPIPE instead,
@@ -88,6 +93,9 @@ struct ReadCase {
 class UnreadableInput : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(UnreadableInput, EndsWithAReadError) {
+    if (kWebGame && GetParam().input.kind == Stream::Kind::closed) {
+        GTEST_SKIP() << "Node gives the game /dev/null for a closed standard input";
+    }
     Launch launch;
     launch.input = GetParam().input;
     const auto outcome = run_game("", launch);

@@ -16,7 +16,7 @@ GameCommand game_command(const Launch &launch) {
         inherited_environment({"WINEPREFIX", "WINEDEBUG", "WINEARCH", "WINELOADER", "WINESERVER",
                                "WINEDLLOVERRIDES", "DISPLAY", "WAYLAND_DISPLAY"});
     command.env.insert(command.env.end(), inherited.begin(), inherited.end());
-    preload_clock(command.env, launch);
+    preload_clock(command.env, launch, QUORVANE_FIXED_CLOCK);
     return command;
 }
 

@@ -8,7 +8,7 @@
 # only reported. With everything here it does nothing at all.
 #
 # Usage: tools/deps.sh TARGET   (play, test, lint, format, package, windows, test-windows,
-#                                dist, bench, memcheck or reprotest)
+#                                web, test-web, dist, bench, bench-web, memcheck or reprotest)
 # The compiler is the one CXX names (g++ when it is unset), as for the build.
 set -eu
 
@@ -49,6 +49,13 @@ packages() {
     windows) echo "cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils mandoc zip" ;;
     # Wine runs the game; the tests are built natively, with the compiler CXX names.
     test-windows) echo "$(packages windows) $compiler_package libgtest-dev wine wine64" ;;
+    # The browser's zip: clang 19's WebAssembly target with the WASI C and C++ libraries,
+    # binaryen's wasm-opt, Node and npm for the page's JavaScript, mandoc and zip.
+    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen nodejs npm mandoc zip" ;;
+    # Node runs the game; Chromium, driven by Python's Selenium, the page. The tests are built
+    # natively, with the compiler CXX names.
+    test-web) echo "$(packages web) $compiler_package libgtest-dev chromium chromium-driver python3-selenium" ;;
+    bench-web) echo "$(packages web) chromium chromium-driver python3-selenium" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
     memcheck) echo "$(packages test) valgrind" ;;
@@ -85,6 +92,13 @@ present() {
     icoutils) icotool --version ;;
     mandoc) echo '.Dd' | mandoc -T utf8 ;;
     zip) zip -v ;;
+    clang-19) clang-19 --version ;;
+    lld-19) wasm-ld-19 --version ;;
+    binaryen) wasm-opt --version ;;
+    nodejs) node --version ;;
+    chromium-driver) chromedriver --version ;;
+    # Debian's own Python, whichever python3 comes first in PATH.
+    python3-selenium) /usr/bin/python3 -c 'import selenium' ;;
     # Debian 12 splits Wine in two: the wine command, and the 64-bit Wine it runs.
     wine | wine64) wine --version ;;
     *) "$1" --version ;;
@@ -108,7 +122,7 @@ missing() {
 
 # shellcheck disable=SC2015 # packages fails for an unknown target, and then so does this
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me play|test|lint|format|package|windows|test-windows|dist|bench|memcheck|reprotest" >&2
+    echo "$me: usage: $me play|test|lint|format|package|windows|test-windows|web|test-web|dist|bench|bench-web|memcheck|reprotest" >&2
     exit 2
 }
 absent=$(missing "$wanted")

@@ -1,0 +1,14 @@
+# make bench-web, in the WebAssembly cross-build: the page measured against the same page
+# playing a minimal program (bench/minimal.cpp, built and wrapped as the game is), for its
+# weight gzipped and its time from opening to the first prompt in headless Chromium
+# (bench/web.py prints the table); not part of all.
+add_executable(bench_minimal EXCLUDE_FROM_ALL bench/minimal.cpp)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
+web_program(bench_minimal ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane-game.js)
+# Debian's own Python, for which its python3-selenium is installed.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_custom_target(bench_web
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bench/web.py
+    ${web_stage} ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane-game.js
+  DEPENDS web_zip ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane-game.js
+  USES_TERMINAL VERBATIM)

@@ -1,0 +1,50 @@
+# make test-web: a native build of the tests alone, for the zip that the WebAssembly
+# cross-build in QUORVANE_TEST_WEB_BUILD made, unpacked here. Its game plays the tests that
+# work through pipes under Node, run by the page's own host (web/node.js loads the zip's
+# quorvane-host.js and quorvane-game.js), and its page is played in headless Chromium.
+if(NOT BUILD_TESTING)
+  message(FATAL_ERROR "QUORVANE_TEST_WEB_BUILD builds tests, and BUILD_TESTING is off")
+endif()
+include(TestSupport)
+find_program(NODE node REQUIRED)
+# Debian's own Python, for which its python3-selenium is installed, whichever python3
+# comes first in PATH.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+cmake_path(ABSOLUTE_PATH QUORVANE_TEST_WEB_BUILD BASE_DIRECTORY ${CMAKE_SOURCE_DIR}
+  NORMALIZE OUTPUT_VARIABLE web_build)
+set(web_zip ${web_build}/${web_zip_name}.zip)
+if(NOT EXISTS ${web_zip})
+  message(FATAL_ERROR "${web_zip} is missing: make web builds it")
+endif()
+set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
+set(web_folder ${unpacked}/${web_zip_name})
+# Unpacked afresh whenever the zip changes; the stamp says when, as the members keep the
+# release's time.
+add_custom_command(OUTPUT unpacked.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${unpacked}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${unpacked}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${web_zip}
+  COMMAND ${CMAKE_COMMAND} -E touch unpacked.stamp
+  DEPENDS ${web_zip}
+  COMMENT "Unpacking ${web_zip}"
+  VERBATIM)
+add_custom_target(web_game ALL DEPENDS unpacked.stamp)
+
+quorvane_test(quorvane_web_test SOURCES ${game_tests} tests/node_runner.cpp)
+target_compile_definitions(quorvane_web_test PRIVATE
+  QUORVANE_WEB_GAME
+  QUORVANE_NODE="${NODE}"
+  QUORVANE_NODE_FACE="${CMAKE_CURRENT_SOURCE_DIR}/web/node.js"
+  QUORVANE_WEB_FOLDER="${web_folder}"
+  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixed_clock.js"
+  QUORVANE_VERSION="${PROJECT_VERSION}")
+target_link_libraries(quorvane_web_test PRIVATE Threads::Threads)
+add_dependencies(quorvane_web_test web_game)
+
+# The page in a real browser, from its file and from a server on 127.0.0.1; the screenshots
+# it takes, phone-sized and desktop-wide, light and dark, are left in screenshots/.
+add_test(NAME web_page
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web_page_test.py
+    ${web_folder} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+set_tests_properties(web_page PROPERTIES TIMEOUT ${test_timeout} LABELS web_page)

@@ -1,0 +1,88 @@
+# The target web_zip, in a WebAssembly cross-build (make web, through the toolchain file
+# cmake/wasi-wasm32.cmake): the zip of the page that plays the game in a browser, one folder
+# to open from its own index.html or to put on any static host. The game is the same
+# program, its blocking reads made resumable by binaryen's asyncify, so that the page can
+# answer them as the player types; web/host.js runs it, bundled by esbuild with the WASI
+# shim from npm into one classic script, as a page opened from its file may load no module.
+# Everything the folder holds is made here, in a fixed order with fixed times, so the same
+# source gives the same zip bytes.
+include(ReleaseTime)
+release_time(+%s QUORVANE_RELEASE_EPOCH)
+find_program(WASM_OPT wasm-opt REQUIRED)
+find_program(NODE node REQUIRED)
+find_program(NPM npm REQUIRED)
+
+# The JavaScript packages, exactly as web/package-lock.json pins them, in this folder rather
+# than the source tree; none of their install scripts runs.
+set(npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
+set(npm_installed ${npm_folder}/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${npm_installed}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_folder}
+  COMMAND ${CMAKE_COMMAND} -E copy web/package.json web/package-lock.json ${npm_folder}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${npm_folder}
+    ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+  DEPENDS web/package.json web/package-lock.json
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+  COMMENT "Installing the packages web/package-lock.json pins"
+  VERBATIM)
+
+# web_program(TARGET SCRIPT): the program TARGET built as a classic script for the host, its
+# one waiting import, fd_read, made able to unwind and wind back the program's stack.
+function(web_program target script)
+  add_custom_command(OUTPUT ${target}.async.wasm
+    COMMAND ${WASM_OPT} $<TARGET_FILE:${target}> --asyncify
+      --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read -Oz --strip-target-features
+      -o ${target}.async.wasm
+    DEPENDS ${target} VERBATIM)
+  add_custom_command(OUTPUT ${script}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${target}.async.wasm ${script}
+    DEPENDS ${target}.async.wasm tools/wasm-script.sh VERBATIM)
+endfunction()
+
+# What is made here goes to page/; the zip's own command gathers it, with the files copied
+# as they are, into the folder it packs.
+set(page ${CMAKE_CURRENT_BINARY_DIR}/page)
+web_program(quorvane ${page}/quorvane-game.js)
+
+add_custom_command(OUTPUT ${page}/quorvane-host.js
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${npm_folder}/node_modules
+    ${NODE} ${npm_folder}/node_modules/esbuild/bin/esbuild
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/host.js --bundle --format=iife --platform=neutral
+    --target=es2020 --minify --legal-comments=none --log-level=warning
+    "--banner:js=/*! Quorvane's host; includes @bjorn3/browser_wasi_shim (MIT OR Apache-2.0). */"
+    --outfile=${page}/quorvane-host.js
+  DEPENDS web/host.js ${npm_installed}
+  COMMENT "Bundling web/host.js"
+  VERBATIM)
+configure_file(web/index.html.in ${page}/index.html @ONLY)
+# The manual page as HTML, in the page's own style.
+add_custom_command(OUTPUT ${page}/quorvane.html
+  COMMAND mandoc -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page} > ${page}/quorvane.html
+  DEPENDS ${man_page} VERBATIM)
+set(web_made index.html quorvane-host.js quorvane-game.js quorvane.html)
+list(TRANSFORM web_made PREPEND ${page}/)
+# The script, the stylesheet, the icon and the licence, as they are.
+set(web_copied web/console.js web/quorvane.css data/quorvane.svg LICENSE)
+
+# Members in a fixed order, the page first, each 0644 with the release's time, which zip
+# writes as the local time: TZ says which. -X leaves out the owner and the other times,
+# -D the folder's own entry.
+set(web_stage ${CMAKE_CURRENT_BINARY_DIR}/${web_zip_name})
+set(source ${CMAKE_CURRENT_SOURCE_DIR})
+set(web_members index.html quorvane.js quorvane-host.js quorvane-game.js quorvane.css
+  quorvane.svg quorvane.html LICENSE.txt)
+list(TRANSFORM web_members PREPEND ${web_zip_name}/ OUTPUT_VARIABLE web_zip_paths)
+add_custom_command(OUTPUT ${web_zip_name}.zip
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_stage} ${web_zip_name}.zip
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_made} ${web_stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${source}/web/console.js ${web_stage}/quorvane.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${source}/web/quorvane.css ${source}/data/quorvane.svg ${web_stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${source}/LICENSE ${web_stage}/LICENSE.txt
+  COMMAND chmod 0644 ${web_zip_paths}
+  COMMAND touch -d @${QUORVANE_RELEASE_EPOCH} ${web_zip_paths}
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -D -9 -q ${web_zip_name}.zip ${web_zip_paths}
+  DEPENDS ${web_made} ${web_copied}
+  COMMENT "Packing ${CMAKE_CURRENT_BINARY_DIR}/${web_zip_name}.zip"
+  VERBATIM)
+add_custom_target(web_zip ALL DEPENDS ${web_zip_name}.zip)

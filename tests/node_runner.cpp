@@ -1,0 +1,18 @@
+// The browser game, played by the page's own host under Node (web/node.js) from the very
+// files of the unpacked zip. Its clock is held by tests/fixed_clock.js, loaded before the
+// host, as the page's tests inject it before the page's scripts.
+#include "game_environment.h"
+#include "game_runner.h"
+
+GameCommand game_command(const Launch &launch) {
+    GameCommand command{{QUORVANE_NODE}, inherited_environment({"NODE_OPTIONS"})};
+    if (!launch.real_clock) {
+        command.argv.insert(command.argv.end(), {"--require", QUORVANE_FIXED_CLOCK_SCRIPT});
+        command.env.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
+    }
+    command.argv.insert(command.argv.end(), {QUORVANE_NODE_FACE, QUORVANE_WEB_FOLDER});
+    command.argv.insert(command.argv.end(), launch.args.begin(), launch.args.end());
+    return command;
+}
+
+void prepare_game_start() {}

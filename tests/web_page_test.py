@@ -1,0 +1,640 @@
+#!/usr/bin/env python3
+"""The game's web page, played in headless Chromium as a player would.
+
+Usage: web_page_test.py PAGE_FOLDER SCREENSHOT_FOLDER [unittest options]
+
+PAGE_FOLDER is the page as shipped, unpacked (index.html, quorvane.js, quorvane-host.js,
+quorvane-game.js, quorvane.css, quorvane.html, LICENSE.txt, quorvane.svg). Every test runs
+twice: on the page opened from its file, as by a double-click, and from a static server on
+127.0.0.1. Screenshots, phone-sized and desktop-wide, light and dark, go to SCREENSHOT_FOLDER.
+
+Needs Debian's python3-selenium, chromium and chromium-driver.
+"""
+
+import functools
+import http.server
+import json
+import os
+import pathlib
+import re
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+# A closed network refuses the connections Chromium makes of its own accord, and it then
+# waits on them: these flags keep it from trying.
+CHROMIUM_FLAGS = [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+]
+
+# Long enough for a slow machine; every wait in these tests is bounded by it.
+WAIT_SECONDS = 60
+POLL_SECONDS = 0.05
+# How long a test watches for something that must not happen.
+SETTLE_SECONDS = 0.5
+# How soon a line typed after a pasted megabyte must be answered.
+RESPONSIVE_SECONDS = 10
+
+FIXED_SECOND = 1797336000
+FIXED_CLOCK = pathlib.Path(__file__).with_name("fixed_clock.js")
+# The server serves the page one folder down, so that a request for anything beside the
+# folder, as a browser's own /favicon.ico, is seen to leave it.
+SERVED_FOLDER = "/quorvane/"
+
+PHONE = (360, 740)
+DESKTOP = (1280, 800)
+SCHEMES = ("light", "dark")
+PAPER = "rgb(244, 239, 226)"  # the light background of page and manual alike
+
+# The page's parts and states, as web/index.html.in and web/console.js name them.
+FIELD = "line"
+SCREEN = "screen"
+PROMPT = "prompt"
+ENTER_BUTTON = "send"
+NEW_GAME_BUTTON = "again"
+STATUS = "status"
+SPOKEN = "spoken"
+WAITING = "waiting"
+ENDED = "ended"
+FIRST_WAIT_MARK = "quorvane-first-wait"
+NO_MARKS_SAID = "No digit in the code."
+
+# The game's texts, as tests/transcript.h has them.
+WELCOME = (
+    "Welcome to Quorvane!\n"
+    "I'm thinking of a 4 digit code, with numbers between 0 and 9\n"
+    "Dublicate values are not allowed.\n"
+    "Can you break the code in just 10 guesses?\n"
+)
+INVALID = "Please Enter a valid guess\n"
+PRESS_ENTER = "\nPress [enter] to exit game..."
+SOLVED = "You solved it!\n" + PRESS_ENTER
+REVEAL_PREFIX = "The guess of the computer was: "
+# Valid guesses the game's draw never makes, so a game of them alone is lost.
+NEVER_DRAWN = ["1062", "1072", "1082", "1092", "1302", "1320", "1342", "1352", "1362", "1372"]
+MAX_GUESSES = 10
+CODE_LENGTH = 4
+
+# Lines the game refuses, as a player may type them: letters, digits of other scripts,
+# emoji (beyond what a simulated key carries, so typed as an input method commits text).
+REFUSED_LINES = ["", "abcd", "12a4", "0123", "1123", "12345", " 1234",
+                 "\u0661\u0662\u0663\u0664", "\uff11\uff12\uff13\uff14", "\U0001F600",
+                 "1\U0001F600"]
+MEGABYTE = "1234567890" * 100_000
+
+
+def prompt(guess_number):
+    return f"Guess {guess_number}: "
+
+
+def feedback(guess, code):
+    in_place = sum(1 for g, c in zip(guess, code) if g == c)
+    elsewhere = sum(1 for g, c in zip(guess, code) if g != c and g in code)
+    return "+" * in_place + "-" * elsewhere + "\n"
+
+
+def game_over(code):
+    return ("\n-----GAME OVER-----\nYou ran out of guesses\n" + REVEAL_PREFIX + code + "\n"
+            + PRESS_ENTER)
+
+
+def is_valid_code(line):
+    return (len(line) == CODE_LENGTH and line.isascii() and line.isdigit() and line[0] != "0"
+            and len(set(line)) == CODE_LENGTH)
+
+
+def revealed_code(screen):
+    return screen[screen.rindex(REVEAL_PREFIX) + len(REVEAL_PREFIX):][:CODE_LENGTH]
+
+
+def utf16_length(text):
+    """The length of text as JavaScript counts it."""
+    return len(text.encode("utf-16-le")) // 2
+
+
+def clock_script():
+    return f"globalThis.quorvaneFixedSecond = {FIXED_SECOND};\n" + FIXED_CLOCK.read_text()
+
+
+class Transcript:
+    """What the screen should show: what the game writes, each line sent echoed after its
+    prompt."""
+
+    def __init__(self):
+        self.text = WELCOME + prompt(1)
+        self.guess_number = 1
+
+    def line(self, line, code):
+        self.text += line + "\n"
+        if not is_valid_code(line):
+            self.text += INVALID + prompt(self.guess_number)
+        elif line == code:
+            self.text += SOLVED
+        else:
+            self.text += feedback(line, code)
+            self.guess_number += 1
+            self.text += (prompt(self.guess_number) if self.guess_number <= MAX_GUESSES
+                          else game_over(code))
+
+    def final_enter(self):
+        self.text += "\n"
+
+
+class FolderHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the page folder under SERVED_FOLDER only, and notes every request."""
+
+    requests = None  # a list of (path, status) of each server's own
+
+    def translate_path(self, path):
+        path = urllib.parse.urlsplit(path).path
+        if not path.startswith(SERVED_FOLDER):
+            return os.path.join(self.directory, "not-served", "missing")
+        return super().translate_path("/" + path[len(SERVED_FOLDER):])
+
+    def log_request(self, code="-", size="-"):
+        self.requests.append((urllib.parse.urlsplit(self.path).path, int(code)))
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server(folder):
+    requests = []
+    handler = type("Handler", (FolderHandler,), {"requests": requests})
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(handler, directory=str(folder)))
+    server.daemon_threads = True
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    return server, thread, requests
+
+
+def start_chromium(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}", "--window-size=%d,%d" % DESKTOP]:
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+    driver.set_page_load_timeout(WAIT_SECONDS)
+    driver.set_script_timeout(WAIT_SECONDS)
+    return driver
+
+
+class PagePlayed:
+    """The tests, on the page at base_url; mixed into one TestCase for each way to open it."""
+
+    page = None
+    shots = None
+    known_code = None  # every game on the held clock draws the same code
+
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.mkdtemp(prefix="quorvane-chromium-")
+        cls.driver = start_chromium(cls.profile)
+        cls.open_site()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+        cls.close_site()
+
+    @classmethod
+    def open_site(cls):
+        pass
+
+    @classmethod
+    def close_site(cls):
+        pass
+
+    def setUp(self):
+        self.clock_script = None
+        self.driver.get_log("browser")
+        self.driver.get_log("performance")
+
+    def tearDown(self):
+        # Whatever a test did, the browser logged no error and asked for nothing outside the
+        # page's folder, favicons included.
+        errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        outside = [url for url in self.requested_urls() if not self.in_folder(url)]
+        self.forget_clock()
+        self.cdp("Emulation.clearDeviceMetricsOverride")
+        self.cdp("Emulation.setEmulatedMedia", features=[])
+        self.assertEqual(errors, [], "console errors")
+        self.assertEqual(outside, [], "requests outside the page's folder")
+
+    # --- the browser ----------------------------------------------------------------------
+
+    def cdp(self, command, **params):
+        return self.driver.execute_cdp_cmd(command, params)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def requested_urls(self):
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
+
+    def in_folder(self, url):
+        # Inline data is no request to anywhere, and no page can load the browser's own
+        # pages (its start page's loads show in the log).
+        return url.startswith((self.base_url, "data:", "blob:", "chrome:", "about:"))
+
+    def url(self, name):
+        return self.base_url + name
+
+    def set_view(self, size, scheme):
+        width, height = size
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=1, mobile=width < DESKTOP[0])
+        self.cdp("Emulation.setEmulatedMedia",
+                 features=[{"name": "prefers-color-scheme", "value": scheme}])
+
+    def forget_clock(self):
+        if self.clock_script is not None:
+            self.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=self.clock_script)
+            self.clock_script = None
+
+    def open_page(self, size=DESKTOP, scheme=SCHEMES[0]):
+        """Opens the game on the held clock, and waits for its first prompt."""
+        self.forget_clock()
+        self.clock_script = self.cdp("Page.addScriptToEvaluateOnNewDocument",
+                                     source=clock_script())["identifier"]
+        self.set_view(size, scheme)
+        self.driver.get(self.url("index.html"))
+        transcript = Transcript()
+        self.wait_for_screen(transcript.text, WAITING)
+        return transcript
+
+    # --- the page -------------------------------------------------------------------------
+
+    def element(self, element_id):
+        return self.driver.find_element(By.ID, element_id)
+
+    def field(self):
+        return self.element(FIELD)
+
+    def screen(self):
+        return self.js("return document.getElementById(arguments[0]).textContent"
+                       " + document.getElementById(arguments[1]).textContent", SCREEN, PROMPT)
+
+    def state(self):
+        return self.js("return document.body.dataset.game")
+
+    def focused_id(self):
+        return self.js("return document.activeElement && document.activeElement.id")
+
+    def field_value(self):
+        return self.js("return document.getElementById(arguments[0]).value", FIELD)
+
+    def wait_until(self, condition, what):
+        try:
+            WebDriverWait(self.driver, WAIT_SECONDS, POLL_SECONDS).until(lambda _: condition())
+        except TimeoutException:
+            self.fail(f"waited {WAIT_SECONDS} s for {what}")
+
+    def wait_for_screen(self, expected, state):
+        """Waits, bounded, for the screen to hold as much as expected in the given state,
+        then compares it byte for byte."""
+        seen = ("return [document.body.dataset.game,"
+                " document.getElementById(arguments[0]).textContent.length"
+                " + document.getElementById(arguments[1]).textContent.length]")
+        try:
+            WebDriverWait(self.driver, WAIT_SECONDS, POLL_SECONDS).until(
+                lambda _: self.js(seen, SCREEN, PROMPT) == [state, utf16_length(expected)])
+        except TimeoutException:
+            pass  # the comparison tells what the screen shows instead
+        self.assertEqual(self.screen(), expected)
+        self.assertEqual(self.state(), state)
+
+    def type_line(self, line, keys=None):
+        """Types keys (the line itself unless told) into the field and presses Enter, with
+        real key events; characters beyond what a key event carries are committed as an
+        input method commits them."""
+        keys = line if keys is None else keys
+        if all(ord(c) < 0x10000 for c in keys):
+            self.field().send_keys(keys + Keys.ENTER)
+        else:
+            self.cdp("Input.insertText", text=keys)
+            self.field().send_keys(Keys.ENTER)
+
+    def press_key(self, key_type, auto_repeat=False):
+        """One raw event of the Enter key, as a keyboard sends it."""
+        params = {"type": key_type, "key": "Enter", "code": "Enter",
+                  "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
+        if key_type == "keyDown":
+            params.update(text="\r", unmodifiedText="\r", autoRepeat=auto_repeat)
+        self.cdp("Input.dispatchKeyEvent", **params)
+
+    def press_enter(self):
+        self.press_key("keyDown")
+        self.press_key("keyUp")
+
+    def click_new_game(self):
+        self.element(NEW_GAME_BUTTON).click()
+
+    def allow_clipboard(self):
+        self.cdp("Browser.grantPermissions",
+                 permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+
+    def paste(self, text):
+        """Pastes text into the focused field through the clipboard, with Ctrl+V."""
+        self.js("return navigator.clipboard.writeText(arguments[0])", text)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v") \
+            .key_up(Keys.CONTROL).perform()
+
+    def lose_game(self):
+        """Plays ten guesses that never win, and returns the code the game then shows."""
+        for line in NEVER_DRAWN:
+            self.type_line(line)
+        self.wait_until(lambda: REVEAL_PREFIX in self.screen() and self.state() == WAITING,
+                        "the game to be lost")
+        return revealed_code(self.screen())
+
+    def code(self):
+        """The code every game on the held clock draws."""
+        if PagePlayed.known_code is None:
+            self.open_page()
+            PagePlayed.known_code = self.lose_game()
+        return PagePlayed.known_code
+
+    def watch_host(self):
+        """Counts the page's calls of the host from now on. The host may be frozen, so it
+        is watched through a stand-in of its own."""
+        self.js("const host = window.realHost = window.realHost || QuorvaneHost;"
+                " window.hostCalls = {decode: 0, run: 0};"
+                " window.QuorvaneHost = {"
+                "   decode: (text) => (hostCalls.decode++, host.decode(text)),"
+                "   run: (options) => (hostCalls.run++, host.run(options))};")
+
+    def host_calls(self):
+        return self.js("return window.hostCalls")
+
+    def assert_no_sideways_scroll(self):
+        width, visible = self.js("const page = document.documentElement;"
+                                 " return [page.scrollWidth, page.clientWidth];")
+        self.assertLessEqual(width, visible, "the page scrolls sideways")
+
+    def accessible_name(self, element_id):
+        document = self.cdp("DOM.getDocument")["root"]["nodeId"]
+        node = self.cdp("DOM.querySelector", nodeId=document, selector="#" + element_id)
+        tree = self.cdp("Accessibility.getPartialAXTree", nodeId=node["nodeId"],
+                        fetchRelatives=False)
+        return tree["nodes"][0]["name"]["value"]
+
+    def last_said(self):
+        """What the live region announced last, a line at a time."""
+        return self.js("const said = document.getElementById(arguments[0]).lastElementChild;"
+                       " return said ? [...said.children].map(p => p.textContent) : [];",
+                       SPOKEN)
+
+    def assert_marks_said(self, marks, next_prompt):
+        """The live region said the marks in words, then the prompt, and nothing older."""
+        said = self.last_said()
+        self.assertEqual(said[1:], [next_prompt])
+        if marks:
+            self.assertRegex(said[0], r"^%s \(.+\)$" % re.escape(marks))
+        else:
+            self.assertEqual(said[0], NO_MARKS_SAID)
+
+    def save_shot(self, what, size, scheme):
+        self.shots.mkdir(parents=True, exist_ok=True)
+        name = "%s-%s-%dx%d-%s.png" % (self.way, what, size[0], size[1], scheme)
+        self.driver.save_screenshot(str(self.shots / name))
+
+    # --- the tests ------------------------------------------------------------------------
+
+    def test_page_opens_ready_to_type_on_a_phone(self):
+        self.open_page(PHONE)
+        self.assertEqual(self.focused_id(), FIELD)
+        self.assertEqual(self.field().get_attribute("inputmode"), "numeric")
+        self.assertTrue(self.element(ENTER_BUTTON).is_displayed(),
+                        "a number pad without Enter needs the page's own")
+        self.assertEqual(self.accessible_name(FIELD), prompt(1).strip())
+        self.assertEqual(self.last_said(), WELCOME.splitlines() + [prompt(1).strip()])
+        self.assertEqual(self.js("return performance.getEntriesByName(arguments[0]).length",
+                                 FIRST_WAIT_MARK), 1)
+        self.assert_no_sideways_scroll()
+
+    def test_won_game_with_refused_lines_on_the_way(self):
+        code = self.code()
+        transcript = self.open_page()
+        # (keys typed, line they make): Backspace edits the line before it is sent.
+        steps = [(line, line) for line in REFUSED_LINES[:4]]
+        steps += [(NEVER_DRAWN[0] + "9" + Keys.BACKSPACE, NEVER_DRAWN[0])]
+        steps += [(line, line) for line in REFUSED_LINES[4:]]
+        for keys, line in steps:
+            self.type_line(line, keys)
+            transcript.line(line, code)
+            self.wait_for_screen(transcript.text, WAITING)
+            if line == NEVER_DRAWN[0]:
+                self.assert_marks_said(feedback(line, code).strip(), prompt(2).strip())
+        # The page's own Enter button, for a number pad that has none.
+        self.field().send_keys(code)
+        self.element(ENTER_BUTTON).click()
+        transcript.line(code, code)
+        self.wait_for_screen(transcript.text, WAITING)
+        self.assertTrue(transcript.text.endswith(SOLVED))
+        self.assertEqual(self.focused_id(), FIELD)
+        self.field().send_keys(Keys.ENTER)
+        transcript.final_enter()
+        self.wait_for_screen(transcript.text, ENDED)
+        self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
+        self.assertIn("game is over", self.element(STATUS).text)
+
+    def test_lost_game_shows_the_code(self):
+        transcript = self.open_page()
+        code = self.lose_game()
+        self.assertTrue(is_valid_code(code), code)
+        for line in NEVER_DRAWN:
+            transcript.line(line, code)
+        self.wait_for_screen(transcript.text, WAITING)
+        self.field().send_keys(Keys.ENTER)
+        transcript.final_enter()
+        self.wait_for_screen(transcript.text, ENDED)
+        self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
+
+    def test_final_enter_ends_the_game_and_only_the_next_starts_a_new_one(self):
+        code = self.code()
+        transcript = self.open_page()
+        self.type_line(code)
+        transcript.line(code, code)
+        self.wait_for_screen(transcript.text, WAITING)
+        # The final Enter is held down past the game's end, and repeats on the button that
+        # has the focus by then: none of that is a new Enter.
+        self.press_key("keyDown")
+        self.wait_until(lambda: self.state() == ENDED, "the game to end")
+        self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
+        self.press_key("keyDown", auto_repeat=True)
+        self.press_key("keyUp")
+        time.sleep(SETTLE_SECONDS)
+        transcript.final_enter()
+        self.wait_for_screen(transcript.text, ENDED)
+        self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
+        for start_next_game in (self.press_enter, self.click_new_game):
+            with self.subTest(start_next_game.__name__):
+                self.watch_host()
+                start_next_game()
+                transcript = Transcript()
+                self.wait_for_screen(transcript.text, WAITING)
+                self.assertEqual(self.focused_id(), FIELD)
+                self.assertEqual(self.host_calls(), {"decode": 1, "run": 1})
+                # A game of its own: its own count of guesses, the held clock's code again.
+                self.type_line(code)
+                transcript.line(code, code)
+                self.wait_for_screen(transcript.text, WAITING)
+                self.field().send_keys(Keys.ENTER)
+                transcript.final_enter()
+                self.wait_for_screen(transcript.text, ENDED)
+
+    def test_paste_of_several_lines_sends_each(self):
+        code = self.code()
+        self.allow_clipboard()
+        transcript = self.open_page()
+        # (already in the field, pasted, lines sent, left in the field)
+        cases = [
+            ("", "1062\n1072\n10", ["1062", "1072"], "10"),
+            ("10", "82\r\n\r\nab\n", ["1082", "", "ab"], ""),
+            ("", "1092\r1302\r", ["1092", "1302"], ""),
+            ("9", "87", [], "987"),
+        ]
+        for before, pasted, sent, left in cases:
+            with self.subTest(pasted=pasted):
+                self.field().clear()
+                self.field().send_keys(before)
+                self.paste(pasted)
+                for line in sent:
+                    transcript.line(line, code)
+                self.wait_for_screen(transcript.text, WAITING)
+                self.assertEqual(self.field_value(), left)
+
+    def test_pasted_megabyte_is_refused_and_the_page_stays_responsive(self):
+        code = self.code()
+        self.allow_clipboard()
+        transcript = self.open_page(PHONE)
+        self.paste(MEGABYTE)
+        self.wait_until(lambda: len(self.field_value()) == len(MEGABYTE),
+                        "the paste to reach the field")
+        self.field().send_keys(Keys.ENTER)
+        transcript.line(MEGABYTE, code)
+        self.wait_for_screen(transcript.text, WAITING)
+        self.assertEqual(self.field_value(), "")
+        self.assert_no_sideways_scroll()
+        started = time.monotonic()
+        self.type_line(code)
+        transcript.line(code, code)
+        self.wait_for_screen(transcript.text, WAITING)
+        self.assertLess(time.monotonic() - started, RESPONSIVE_SECONDS,
+                        "a line typed after the megabyte was answered too late")
+
+    def test_links_and_favicons_are_in_the_folder(self):
+        self.open_page()
+        links = self.js("return [...document.querySelectorAll('a[href], link[href]')]"
+                        ".map(a => [a.rel || a.textContent.trim(), a.href])")
+        targets = dict(links)
+        self.assertEqual(targets["icon"], self.url("quorvane.svg"))
+        self.assertEqual(targets["Manual"], self.url("quorvane.html"))
+        self.assertEqual(targets["Licence"], self.url("LICENSE.txt"))
+        for name, href in links:
+            self.assertTrue(href.startswith(self.base_url), name)
+            self.assertTrue((self.page / href[len(self.base_url):]).is_file(), href)
+        self.driver.find_element(By.LINK_TEXT, "Manual").click()
+        self.wait_until(lambda: self.driver.current_url == self.url("quorvane.html")
+                        and self.js("return document.readyState") == "complete",
+                        "the manual to open")
+        # The manual reads as the page does: its stylesheet, not the browser's defaults.
+        self.assertEqual(self.js("return getComputedStyle(document.documentElement)"
+                                 ".backgroundColor"), PAPER)
+        # Without an icon of its own, a browser asks the server's root for /favicon.ico.
+        self.assertEqual(self.js("const icon = document.querySelector('link[rel=icon]');"
+                                 " return icon && icon.href"), self.url("quorvane.svg"),
+                         "the manual names no favicon")
+        self.assert_no_sideways_scroll()
+
+    def test_screenshots_light_and_dark(self):
+        code = self.code()
+        for size in (PHONE, DESKTOP):
+            for scheme in SCHEMES:
+                with self.subTest(size=size, scheme=scheme):
+                    transcript = self.open_page(size, scheme)
+                    for line in ["1234x", NEVER_DRAWN[0], NEVER_DRAWN[4]]:
+                        self.type_line(line)
+                        transcript.line(line, code)
+                    self.wait_for_screen(transcript.text, WAITING)
+                    self.field().send_keys("12")
+                    self.assert_no_sideways_scroll()
+                    self.save_shot("page", size, scheme)
+                    self.driver.get(self.url("quorvane.html"))
+                    self.assert_no_sideways_scroll()
+                    self.save_shot("manual", size, scheme)
+
+
+class FromFile(PagePlayed, unittest.TestCase):
+    way = "file"
+
+    @classmethod
+    def open_site(cls):
+        cls.base_url = cls.page.resolve().as_uri() + "/"
+
+
+class FromServer(PagePlayed, unittest.TestCase):
+    way = "http"
+
+    @classmethod
+    def open_site(cls):
+        cls.server, cls.thread, cls.requests = start_server(cls.page)
+        cls.base_url = "http://127.0.0.1:%d%s" % (cls.server.server_address[1], SERVED_FOLDER)
+
+    @classmethod
+    def close_site(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.thread.join(WAIT_SECONDS)
+
+    def test_server_was_asked_for_files_of_the_folder_only(self):
+        self.open_page()
+        self.driver.get(self.url("quorvane.html"))
+        self.wait_until(lambda: self.js("return document.readyState") == "complete",
+                        "the manual to load")
+        self.assertIn((SERVED_FOLDER + "quorvane.svg", 200), self.requests, "no favicon")
+        refused = [(path, status) for path, status in self.requests
+                   if not path.startswith(SERVED_FOLDER) or status >= 400]
+        self.assertEqual(refused, [])
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    PagePlayed.page = pathlib.Path(sys.argv[1])
+    PagePlayed.shots = pathlib.Path(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
+
+
+if __name__ == "__main__":
+    main()

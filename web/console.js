@@ -1,0 +1,323 @@
+// Quorvane's console: shows what the game writes as a terminal shows it, and sends the game
+// what the player types, a line at a time, echoed after its prompt.
+(function () {
+  "use strict";
+
+  const FIRST_WAIT_MARK = "quorvane-first-wait";
+  // What document.body.dataset.game tells a test or a benchmark.
+  const RUNNING = "running";
+  const WAITING = "waiting";
+  const ENDED = "ended";
+  const ENTER = "Enter";
+  // What handles an Enter of its own.
+  const CONTROLS = "a, button, input, textarea, select";
+  // A pasted line break of any system: CR LF, LF or a lone CR.
+  const LINE_BREAK = /\r\n|\r|\n/;
+  // Older announcements are dropped, so the live region never grows with the game.
+  const ANNOUNCEMENTS_KEPT = 3;
+  const FALLBACK_FIELD_NAME = "Line for the game";
+
+  const view = {
+    screen: document.getElementById("screen"),
+    prompt: document.getElementById("prompt"),
+    entry: document.getElementById("entry"),
+    line: document.getElementById("line"),
+    send: document.getElementById("send"),
+    again: document.getElementById("again"),
+    status: document.getElementById("status"),
+    spoken: document.getElementById("spoken"),
+    console: document.getElementById("console"),
+  };
+
+  const encoder = new TextEncoder();
+  let state = "";
+  let input = null; // what the running game has still to read
+  let unspoken = ""; // what the game wrote since it last waited
+  let firstWaitMarked = false;
+  // Set while the Enter that a game read last is still held down: its repeats, and a
+  // button it may reach once the game has ended, must not start the next game.
+  let enterFromLastGame = false;
+
+  function setState(next) {
+    state = next;
+    document.body.dataset.game = next;
+  }
+
+  // The text after the last line feed stays beside the field, so the field follows it as
+  // a terminal's cursor follows a prompt.
+  function show(text) {
+    const all = view.prompt.textContent + text;
+    const cut = all.lastIndexOf("\n") + 1;
+    if (cut > 0) {
+      view.screen.append(all.slice(0, cut));
+    }
+    setPrompt(all.slice(cut));
+  }
+
+  function setPrompt(text) {
+    view.prompt.textContent = text;
+    // A label that is only spaces, or none, would leave the field nameless.
+    if (text.trim() === "") {
+      view.line.setAttribute("aria-label", FALLBACK_FIELD_NAME);
+    } else {
+      view.line.removeAttribute("aria-label");
+    }
+  }
+
+  // A line of marks means little read aloud, where a reader may skip + and - altogether.
+  function spokenMarks(marks) {
+    const inPlace = marks.split("+").length - 1;
+    const elsewhere = marks.length - inPlace;
+    const parts = [];
+    if (inPlace > 0) parts.push(inPlace + " in place");
+    if (elsewhere > 0) parts.push(elsewhere + " elsewhere");
+    return marks + " (" + parts.join(", ") + ")";
+  }
+
+  function spokenLines(text) {
+    const lines = text.split("\n");
+    // What follows a guess starts with its marks: an empty line when none was right.
+    if (lines.length > 1 && lines[0] === "") {
+      lines[0] = "No digit in the code.";
+    }
+    return lines
+      .map((line) => line.trim())
+      .filter((line) => line !== "")
+      .map((line) => (/^\+*-*$/.test(line) ? spokenMarks(line) : line));
+  }
+
+  // Says what the game wrote since it last waited, as one announcement of its own: the
+  // screen reader reads the new text only, never the whole screen again.
+  function announce() {
+    const lines = spokenLines(unspoken);
+    unspoken = "";
+    if (lines.length === 0) return;
+    const said = document.createElement("div");
+    for (const line of lines) {
+      const p = document.createElement("p");
+      p.textContent = line;
+      said.append(p);
+    }
+    view.spoken.append(said);
+    while (view.spoken.childElementCount > ANNOUNCEMENTS_KEPT) {
+      view.spoken.firstElementChild.remove();
+    }
+  }
+
+  function keepInView() {
+    const target = state === ENDED ? view.again : view.line;
+    target.scrollIntoView({ block: "nearest" });
+  }
+
+  function makeInput() {
+    return { lines: [], line: null, offset: 0, waiter: null };
+  }
+
+  // Takes at most maxBytes of the line being read. A line is echoed as the game starts to
+  // read it, right after its prompt, however far ahead the player typed or pasted it.
+  function take(from, maxBytes) {
+    if (from.line === null) {
+      const text = from.lines.shift();
+      show(text);
+      from.line = encoder.encode(text);
+      from.offset = 0;
+    }
+    const end = Math.min(from.line.length, from.offset + maxBytes);
+    const bytes = from.line.slice(from.offset, end);
+    from.offset = end;
+    if (end === from.line.length) {
+      from.line = null;
+    }
+    return bytes;
+  }
+
+  function hasInput(from) {
+    return from.line !== null || from.lines.length > 0;
+  }
+
+  function waited() {
+    if (!firstWaitMarked) {
+      firstWaitMarked = true;
+      performance.mark(FIRST_WAIT_MARK);
+    }
+    setState(WAITING);
+    announce();
+    keepInView();
+  }
+
+  function reader(from) {
+    return function read(maxBytes) {
+      if (hasInput(from)) {
+        return Promise.resolve(take(from, maxBytes));
+      }
+      return new Promise((resolve) => {
+        from.waiter = { resolve, maxBytes };
+        waited();
+      });
+    };
+  }
+
+  function writer() {
+    // One decoder for each stream, so a character split between two writes stays whole.
+    const decoders = {};
+    return function write(fd, bytes) {
+      decoders[fd] = decoders[fd] || new TextDecoder();
+      const text = decoders[fd].decode(bytes, { stream: true });
+      show(text);
+      unspoken += text;
+    };
+  }
+
+  // Lines go to the game as a terminal sends them: UTF-8, each ended by a line feed.
+  function sendLines(lines) {
+    if (input === null) return;
+    for (const line of lines) {
+      input.lines.push(line + "\n");
+    }
+    if (input.waiter !== null && hasInput(input)) {
+      const { resolve, maxBytes } = input.waiter;
+      input.waiter = null;
+      setState(RUNNING);
+      resolve(take(input, maxBytes));
+    }
+  }
+
+  function gameFilesPresent() {
+    return (
+      typeof globalThis.QuorvaneHost === "object" && typeof globalThis.QuorvaneGame === "string"
+    );
+  }
+
+  function start() {
+    if (!gameFilesPresent()) {
+      fail(new Error("quorvane-host.js or quorvane-game.js is missing beside this page"));
+      return;
+    }
+    input = makeInput();
+    setState(RUNNING);
+    let run;
+    try {
+      run = QuorvaneHost.run({
+        game: QuorvaneHost.decode(QuorvaneGame),
+        args: [],
+        read: reader(input),
+        write: writer(),
+        now: () => Date.now(),
+      });
+    } catch (error) {
+      fail(error);
+      return;
+    }
+    Promise.resolve(run).then(end, fail);
+  }
+
+  function offerNewGame(message) {
+    input = null;
+    setState(ENDED);
+    view.status.textContent = message;
+    view.again.hidden = false;
+    view.again.focus();
+    view.line.hidden = true;
+    view.send.hidden = true;
+    keepInView();
+  }
+
+  function end(status) {
+    announce();
+    offerNewGame(
+      status === 0
+        ? "The game is over. Press Enter for a new game."
+        : "The game stopped with status " + status + ". Press Enter for a new game."
+    );
+  }
+
+  function fail(error) {
+    console.error("Quorvane could not run:", error);
+    announce();
+    offerNewGame("The game could not run (" + error.message + "). Press Enter to try again.");
+  }
+
+  function newGame() {
+    view.screen.textContent = "";
+    setPrompt("");
+    view.status.textContent = "";
+    view.line.value = "";
+    view.line.hidden = false;
+    view.send.hidden = false;
+    view.again.hidden = true;
+    // Focused from the player's own key or tap, so that a phone opens its keyboard.
+    view.line.focus();
+    start();
+  }
+
+  function onSubmit(event) {
+    event.preventDefault();
+    if (state === ENDED) return;
+    const line = view.line.value;
+    view.line.value = "";
+    sendLines([line]);
+    // The Enter button took the focus; the next line is typed in the field.
+    view.line.focus();
+  }
+
+  // A paste is typed at the caret; each line break in it is an Enter, and what follows the
+  // last one stays in the field to be edited.
+  function onPaste(event) {
+    const text = event.clipboardData ? event.clipboardData.getData("text/plain") : "";
+    if (!LINE_BREAK.test(text)) return; // one line: the browser inserts it as typed
+    event.preventDefault();
+    const field = view.line;
+    const typed =
+      field.value.slice(0, field.selectionStart) + text + field.value.slice(field.selectionEnd);
+    const lines = typed.split(LINE_BREAK);
+    const rest = lines.pop();
+    field.value = rest;
+    field.setSelectionRange(rest.length, rest.length);
+    sendLines(lines);
+  }
+
+  // Enter anywhere but on a control of its own starts the next game, once one has ended.
+  function onKeyDown(event) {
+    if (event.key !== ENTER || event.repeat) return;
+    enterFromLastGame = state !== ENDED;
+    const onControl = event.target.closest && event.target.closest(CONTROLS);
+    if (state === ENDED && !onControl) {
+      event.preventDefault();
+      newGame();
+    }
+  }
+
+  function onKeyUp(event) {
+    if (event.key === ENTER) enterFromLastGame = false;
+  }
+
+  // Enter on the button clicks it on the same press; a click that Enter made while the key
+  // that ended the game is still down is that key's, not a new one.
+  function onAgain(event) {
+    if (event.detail === 0 && enterFromLastGame) return;
+    newGame();
+  }
+
+  // A click in the console types into it, as in a terminal, unless text is being selected.
+  function onConsoleClick(event) {
+    const selection = window.getSelection();
+    if (state === ENDED || event.target === view.line) return;
+    if (selection && !selection.isCollapsed) return;
+    view.line.focus({ preventScroll: true });
+  }
+
+  view.entry.addEventListener("submit", onSubmit);
+  view.line.addEventListener("paste", onPaste);
+  view.again.addEventListener("click", onAgain);
+  view.console.addEventListener("click", onConsoleClick);
+  // A press on the Enter button leaves the focus, and a phone's keyboard, in the field.
+  view.send.addEventListener("mousedown", (event) => event.preventDefault());
+  document.addEventListener("keydown", onKeyDown, true);
+  document.addEventListener("keyup", onKeyUp, true);
+  window.addEventListener("blur", () => {
+    enterFromLastGame = false;
+  });
+
+  view.line.focus();
+  start();
+})();
