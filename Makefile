@@ -77,8 +77,8 @@ test:
 	ctest --test-dir "$(SANITIZE_BUILD)" --output-on-failure -j $(JOBS)
 
 # clang-tidy reads the compile commands that configuring $(BUILD) writes, which hold every
-# source but those of the tests of a cross-built game: those the native builds for
-# test-windows and test-web compile.
+# source but those that only the native builds for test-windows and test-web compile (the
+# Windows zip's tests, the Wine and Node runners).
 CROSS_TEST_SOURCES := tests/windows_zip_test.cpp tests/wine_runner.cpp tests/node_runner.cpp
 lint:
 	@$(DEPS) lint

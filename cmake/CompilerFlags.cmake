@@ -1,7 +1,7 @@
-# How every build compiles: C++17 with warnings (errors under QUORVANE_WERROR), the sanitizers
-# under QUORVANE_SANITIZE, and, for what is shipped (QUORVANE_DEBIAN, the Windows and the
-# WebAssembly cross-builds), no trace of the folders it was built in. Sets quorvane_warnings, which the tests compile
-# the Windows game's sources with too.
+# How every build compiles: C++17 with warnings (errors under QUORVANE_WERROR), the
+# sanitizers under QUORVANE_SANITIZE, and, for what is shipped (QUORVANE_DEBIAN, the Windows
+# and the WebAssembly cross-builds), no trace of the folders it was built in. Sets
+# quorvane_warnings, which the tests compile the Windows game's sources with too.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 set(CMAKE_CXX_STANDARD 17)

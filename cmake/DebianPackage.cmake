@@ -3,7 +3,7 @@
 # ships a game: stripped right after linking, the manual page and changelog compressed, the
 # copyright beside them, and every time in the package the release's.
 if(QUORVANE_DEBIAN)
-  include(ReleaseTime)
+  include(cmake/ReleaseTime.cmake)
   release_time(+%s QUORVANE_RELEASE_EPOCH)
   release_time(-R QUORVANE_CHANGELOG_DATE)
   # Stripped as Debian strips, .comment included: what the tests of this build run is what

@@ -1,6 +1,6 @@
 # What every build of the tests shares: GoogleTest, quorvane_test() to add a test program,
-# the fixed clock the games run on, and game_tests, the tests that play a game through pipes
-# (the Linux game, or the Windows zip's under Wine, alike).
+# test_timeout, the fixed clock the games run on, and game_tests, the tests that play a game
+# through pipes (the Linux game, the Windows zip's under Wine, the web zip's under Node).
 include_guard(GLOBAL)
 
 enable_testing()

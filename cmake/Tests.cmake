@@ -1,7 +1,7 @@
 # The tests of the game this folder builds, with BUILD_TESTING (make test, make package): the
 # rules on their own, the real game played through pipes and on a terminal, and the files
 # that go with it, each checked by its own format's tools.
-include(TestSupport)
+include(cmake/TestSupport.cmake)
 
 quorvane_test(quorvane_rules_test SOURCES tests/rules_test.cpp)
 target_include_directories(quorvane_rules_test PRIVATE src)

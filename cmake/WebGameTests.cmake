@@ -5,7 +5,7 @@
 if(NOT BUILD_TESTING)
   message(FATAL_ERROR "QUORVANE_TEST_WEB_BUILD builds tests, and BUILD_TESTING is off")
 endif()
-include(TestSupport)
+include(cmake/TestSupport.cmake)
 find_program(NODE node REQUIRED)
 # Debian's own Python, for which its python3-selenium is installed, whichever python3
 # comes first in PATH.

@@ -6,7 +6,7 @@
 # shim from npm into one classic script, as a page opened from its file may load no module.
 # Everything the folder holds is made here, in a fixed order with fixed times, so the same
 # source gives the same zip bytes.
-include(ReleaseTime)
+include(cmake/ReleaseTime.cmake)
 release_time(+%s QUORVANE_RELEASE_EPOCH)
 find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(NODE node REQUIRED)

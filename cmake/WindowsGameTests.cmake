@@ -6,7 +6,7 @@
 if(NOT BUILD_TESTING)
   message(FATAL_ERROR "QUORVANE_TEST_WINDOWS_BUILD builds tests, and BUILD_TESTING is off")
 endif()
-include(TestSupport)
+include(cmake/TestSupport.cmake)
 find_program(WINE wine REQUIRED)
 find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(WRESTOOL wrestool REQUIRED)

@@ -4,7 +4,7 @@
 # line ends. quorvane.exe needs no DLL but Windows' own, as the C++ and GCC runtimes are
 # linked into it; it is stripped, and carries the game's icon and version for Explorer to
 # show. No link time goes into its header, so the same source gives the same bytes.
-include(ReleaseTime)
+include(cmake/ReleaseTime.cmake)
 release_time(+%s QUORVANE_RELEASE_EPOCH)
 
 enable_language(RC)

@@ -29,8 +29,8 @@ inline std::string joined(const std::vector<std::string> &parts, const char *sep
     return text;
 }
 
-// The test run's environment, less what the game is given otherwise (its preloads, its
-// clock, the sanitizers' options) and less the names in dropped.
+// The test run's environment, less what a runner sets itself where the game needs it (the
+// preloads, the clock, the sanitizers' options) and less the names in dropped.
 inline std::vector<std::string> inherited_environment(const std::set<std::string> &dropped = {}) {
     const std::set<std::string> given = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD",
                                          "LD_LIBRARY_PATH", "QUORVANE_FIXED_SECOND"};

@@ -14,8 +14,7 @@ struct GameCommand {
     std::vector<std::string> env;
 };
 
-// Made whole in the test process before the fork: the child only execs, as a child of a
-// process that may run threads must.
+// In the test process, before the fork.
 GameCommand game_command(const Launch &launch);
 
 // In the child, just before it runs the game.

@@ -16,6 +16,7 @@ GameCommand game_command(const Launch &launch) {
         inherited_environment({"WINEPREFIX", "WINEDEBUG", "WINEARCH", "WINELOADER", "WINESERVER",
                                "WINEDLLOVERRIDES", "DISPLAY", "WAYLAND_DISPLAY"});
     command.env.insert(command.env.end(), inherited.begin(), inherited.end());
+    add_sanitizer_options(command.env);
     preload_clock(command.env, launch, QUORVANE_FIXED_CLOCK);
     return command;
 }
