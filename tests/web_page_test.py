@@ -53,8 +53,11 @@ WAIT_SECONDS = 60
 POLL_SECONDS = 0.05
 # How long a test watches for something that must not happen.
 SETTLE_SECONDS = 0.5
-# How soon a line typed after a pasted megabyte must be answered.
+# How soon a line typed after a pasted megabyte must be answered, and the longest the page
+# may stop answering while the game reads a paste: laying a megabyte out takes a moment.
 RESPONSIVE_SECONDS = 10
+MAX_STALL_SECONDS = 4
+STALL_PROBE_MS = 20
 
 FIXED_SECOND = 1797336000
 FIXED_CLOCK = pathlib.Path(__file__).with_name("fixed_clock.js")
@@ -102,6 +105,7 @@ REFUSED_LINES = ["", "abcd", "12a4", "0123", "1123", "12345", " 1234",
                  "\u0661\u0662\u0663\u0664", "\uff11\uff12\uff13\uff14", "\U0001F600",
                  "1\U0001F600"]
 MEGABYTE = "1234567890" * 100_000
+MANY_LINES = "1\n" * 100_000
 
 
 def prompt(guess_number):
@@ -142,23 +146,27 @@ class Transcript:
     prompt."""
 
     def __init__(self):
-        self.text = WELCOME + prompt(1)
+        self.parts = [WELCOME, prompt(1)]
         self.guess_number = 1
 
+    @property
+    def text(self):
+        return "".join(self.parts)
+
     def line(self, line, code):
-        self.text += line + "\n"
+        self.parts.append(line + "\n")
         if not is_valid_code(line):
-            self.text += INVALID + prompt(self.guess_number)
+            self.parts += [INVALID, prompt(self.guess_number)]
         elif line == code:
-            self.text += SOLVED
+            self.parts.append(SOLVED)
         else:
-            self.text += feedback(line, code)
+            self.parts.append(feedback(line, code))
             self.guess_number += 1
-            self.text += (prompt(self.guess_number) if self.guess_number <= MAX_GUESSES
-                          else game_over(code))
+            self.parts.append(prompt(self.guess_number) if self.guess_number <= MAX_GUESSES
+                              else game_over(code))
 
     def final_enter(self):
-        self.text += "\n"
+        self.parts.append("\n")
 
 
 class FolderHandler(http.server.SimpleHTTPRequestHandler):
@@ -325,9 +333,10 @@ class PagePlayed:
         seen = ("return [document.body.dataset.game,"
                 " document.getElementById(arguments[0]).textContent.length"
                 " + document.getElementById(arguments[1]).textContent.length]")
+        awaited = [state, utf16_length(expected)]
         try:
             WebDriverWait(self.driver, WAIT_SECONDS, POLL_SECONDS).until(
-                lambda _: self.js(seen, SCREEN, PROMPT) == [state, utf16_length(expected)])
+                lambda _: self.js(seen, SCREEN, PROMPT) == awaited)
         except TimeoutException:
             pass  # the comparison tells what the screen shows instead
         self.assertEqual(self.screen(), expected)
@@ -395,6 +404,18 @@ class PagePlayed:
 
     def host_calls(self):
         return self.js("return window.hostCalls")
+
+    def watch_stalls(self):
+        """Notes, from now on, the longest time the page's own timers were held up."""
+        self.js("window.stalls = {longest: 0, last: performance.now()};"
+                " window.stallWatch = setInterval(() => {"
+                "   const now = performance.now();"
+                "   stalls.longest = Math.max(stalls.longest, now - stalls.last);"
+                "   stalls.last = now;"
+                " }, arguments[0]);", STALL_PROBE_MS)
+
+    def longest_stall(self):
+        return self.js("clearInterval(stallWatch); return stalls.longest") / 1000
 
     def assert_no_sideways_scroll(self):
         width, visible = self.js("const page = document.documentElement;"
@@ -537,21 +558,30 @@ class PagePlayed:
     def test_pasted_megabyte_is_refused_and_the_page_stays_responsive(self):
         code = self.code()
         self.allow_clipboard()
-        transcript = self.open_page(PHONE)
-        self.paste(MEGABYTE)
-        self.wait_until(lambda: len(self.field_value()) == len(MEGABYTE),
-                        "the paste to reach the field")
-        self.field().send_keys(Keys.ENTER)
-        transcript.line(MEGABYTE, code)
-        self.wait_for_screen(transcript.text, WAITING)
-        self.assertEqual(self.field_value(), "")
-        self.assert_no_sideways_scroll()
-        started = time.monotonic()
-        self.type_line(code)
-        transcript.line(code, code)
-        self.wait_for_screen(transcript.text, WAITING)
-        self.assertLess(time.monotonic() - started, RESPONSIVE_SECONDS,
-                        "a line typed after the megabyte was answered too late")
+        # A paste that ends without a line break waits in the field for Enter.
+        for pasted in (MEGABYTE, MANY_LINES):
+            lines = pasted.splitlines()
+            with self.subTest(lines=len(lines)):
+                transcript = self.open_page(PHONE)
+                self.watch_stalls()
+                self.paste(pasted)
+                if not pasted.endswith("\n"):
+                    self.wait_until(lambda: len(self.field_value()) == len(pasted),
+                                    "the paste to reach the field")
+                    self.field().send_keys(Keys.ENTER)
+                for line in lines:
+                    transcript.line(line, code)
+                self.wait_for_screen(transcript.text, WAITING)
+                self.assertLess(self.longest_stall(), MAX_STALL_SECONDS,
+                                "the page stopped answering while the game read the paste")
+                self.assertEqual(self.field_value(), "")
+                self.assert_no_sideways_scroll()
+                started = time.monotonic()
+                self.type_line(code)
+                transcript.line(code, code)
+                self.wait_for_screen(transcript.text, WAITING)
+                self.assertLess(time.monotonic() - started, RESPONSIVE_SECONDS,
+                                "a line typed after the paste was answered too late")
 
     def test_links_and_favicons_are_in_the_folder(self):
         self.open_page()
@@ -590,6 +620,11 @@ class PagePlayed:
                     self.field().send_keys("12")
                     self.assert_no_sideways_scroll()
                     self.save_shot("page", size, scheme)
+                    self.field().clear()
+                    for line in [code, ""]:
+                        self.type_line(line)
+                    self.wait_until(lambda: self.state() == ENDED, "the game to end")
+                    self.save_shot("ended", size, scheme)
                     self.driver.get(self.url("quorvane.html"))
                     self.assert_no_sideways_scroll()
                     self.save_shot("manual", size, scheme)

@@ -15,7 +15,13 @@
   const LINE_BREAK = /\r\n|\r|\n/;
   // Older announcements are dropped, so the live region never grows with the game.
   const ANNOUNCEMENTS_KEPT = 3;
+  // At most this much of what the game writes between two waits is said: its end.
+  const SPOKEN_LENGTH = 1024;
   const FALLBACK_FIELD_NAME = "Line for the game";
+  // Characters the screen's blocks hold (see appendLines).
+  const BLOCK_LENGTH = 4096;
+  // The longest the game reads lines typed ahead before the page takes its turn.
+  const READ_SLICE_MS = 30;
 
   const view = {
     screen: document.getElementById("screen"),
@@ -32,8 +38,13 @@
   const encoder = new TextEncoder();
   let state = "";
   let input = null; // what the running game has still to read
-  let unspoken = ""; // what the game wrote since it last waited
+  let unspoken = ""; // what the game wrote since it last waited, or the end of it
+  let unspokenCut = false;
   let firstWaitMarked = false;
+  let blockLength = 0; // characters in the screen's last block
+  // What the game wrote, and the lines it read, since the screen was last drawn.
+  let unshown = "";
+  let sliceStarted = 0; // when the game last began a run of reads without a pause
   // Set while the Enter that a game read last is still held down: its repeats, and a
   // button it may reach once the game has ended, must not start the next game.
   let enterFromLastGame = false;
@@ -43,15 +54,44 @@
     document.body.dataset.game = next;
   }
 
+  // What is to be shown is drawn when the game waits or ends, or pauses in a long run of
+  // reads, rather than at each of its writes: a prompt comes in several.
+  function show(text) {
+    unshown += text;
+  }
+
   // The text after the last line feed stays beside the field, so the field follows it as
   // a terminal's cursor follows a prompt.
-  function show(text) {
-    const all = view.prompt.textContent + text;
+  function draw() {
+    if (unshown === "") return;
+    const all = view.prompt.textContent + unshown;
+    unshown = "";
     const cut = all.lastIndexOf("\n") + 1;
     if (cut > 0) {
-      view.screen.append(all.slice(0, cut));
+      appendLines(all.slice(0, cut));
     }
     setPrompt(all.slice(cut));
+  }
+
+  // The screen is kept in blocks of a few thousand characters, each ending with a line feed,
+  // so that the browser lays out only the last block as the game writes, never the whole
+  // screen again: thousands of lines pasted at once would otherwise take minutes.
+  function appendLines(lines) {
+    let block = view.screen.lastElementChild;
+    if (block === null || blockLength >= BLOCK_LENGTH) {
+      block = document.createElement("div");
+      view.screen.append(block);
+      blockLength = 0;
+    }
+    block.append(lines);
+    blockLength += lines.length;
+  }
+
+  function clearScreen() {
+    unshown = "";
+    view.screen.textContent = "";
+    blockLength = 0;
+    setPrompt("");
   }
 
   function setPrompt(text) {
@@ -74,10 +114,22 @@
     return marks + " (" + parts.join(", ") + ")";
   }
 
-  function spokenLines(text) {
+  // Of what the game writes between two waits only the end is kept to be said: after a
+  // paste of a thousand lines, the game's last answers, not all of them.
+  function keepToSay(text) {
+    unspoken += text;
+    if (unspoken.length > 2 * SPOKEN_LENGTH) {
+      unspoken = unspoken.slice(-SPOKEN_LENGTH);
+      unspokenCut = true;
+    }
+  }
+
+  function spokenLines(text, cut) {
     const lines = text.split("\n");
-    // What follows a guess starts with its marks: an empty line when none was right.
-    if (lines.length > 1 && lines[0] === "") {
+    if (cut) {
+      lines.shift(); // the end of a line, whose start is gone
+    } else if (lines.length > 1 && lines[0] === "") {
+      // What follows a guess starts with its marks: an empty line when none was right.
       lines[0] = "No digit in the code.";
     }
     return lines
@@ -89,8 +141,9 @@
   // Says what the game wrote since it last waited, as one announcement of its own: the
   // screen reader reads the new text only, never the whole screen again.
   function announce() {
-    const lines = spokenLines(unspoken);
+    const lines = spokenLines(unspoken, unspokenCut);
     unspoken = "";
+    unspokenCut = false;
     if (lines.length === 0) return;
     const said = document.createElement("div");
     for (const line of lines) {
@@ -136,6 +189,7 @@
   }
 
   function waited() {
+    draw();
     if (!firstWaitMarked) {
       firstWaitMarked = true;
       performance.mark(FIRST_WAIT_MARK);
@@ -145,10 +199,25 @@
     keepInView();
   }
 
+  // Lines typed or pasted ahead are read at once, but a long run of them is broken now and
+  // then, so that the page still paints and takes keys while the game reads them all.
+  function takeSoon(from, maxBytes) {
+    if (performance.now() - sliceStarted < READ_SLICE_MS) {
+      return Promise.resolve(take(from, maxBytes));
+    }
+    draw();
+    return new Promise((resolve) => {
+      setTimeout(() => {
+        sliceStarted = performance.now();
+        resolve(take(from, maxBytes));
+      }, 0);
+    });
+  }
+
   function reader(from) {
     return function read(maxBytes) {
       if (hasInput(from)) {
-        return Promise.resolve(take(from, maxBytes));
+        return takeSoon(from, maxBytes);
       }
       return new Promise((resolve) => {
         from.waiter = { resolve, maxBytes };
@@ -164,7 +233,7 @@
       decoders[fd] = decoders[fd] || new TextDecoder();
       const text = decoders[fd].decode(bytes, { stream: true });
       show(text);
-      unspoken += text;
+      keepToSay(text);
     };
   }
 
@@ -223,6 +292,7 @@
   }
 
   function end(status) {
+    draw();
     announce();
     offerNewGame(
       status === 0
@@ -233,13 +303,14 @@
 
   function fail(error) {
     console.error("Quorvane could not run:", error);
+    draw();
     announce();
-    offerNewGame("The game could not run (" + error.message + "). Press Enter to try again.");
+    const why = error instanceof Error ? error.message : String(error);
+    offerNewGame("The game could not run (" + why + "). Press Enter to try again.");
   }
 
   function newGame() {
-    view.screen.textContent = "";
-    setPrompt("");
+    clearScreen();
     view.status.textContent = "";
     view.line.value = "";
     view.line.hidden = false;
