@@ -55,9 +55,14 @@ add_custom_command(OUTPUT ${page}/quorvane-host.js
   COMMENT "Bundling web/host.js"
   VERBATIM)
 configure_file(web/index.html.in ${page}/index.html @ONLY)
-# The manual page as HTML, in the page's own style.
+# The manual page as HTML, in the page's own style, in English as a screen reader should
+# read it, and with the page's icon: a page that names none has the browser ask the server's
+# root for one, outside the folder.
+set(manual_icon [[<link rel="icon" href="quorvane.svg" type="image/svg+xml"/>]])
 add_custom_command(OUTPUT ${page}/quorvane.html
-  COMMAND mandoc -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page} > ${page}/quorvane.html
+  COMMAND mandoc -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page}
+    | sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
+    > ${page}/quorvane.html
   DEPENDS ${man_page} VERBATIM)
 set(web_made index.html quorvane-host.js quorvane-game.js quorvane.html)
 list(TRANSFORM web_made PREPEND ${page}/)
