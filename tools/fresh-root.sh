@@ -169,6 +169,15 @@ if ! { tar -C "$root" -xf "$cache" && chmod 755 "$root"; }; then
     exit 1
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
+# The certificate authorities this machine was given besides Debian's (a network's own proxy,
+# say): another machine on its network has them too, or it would reach no registry over TLS.
+extra_cas=(/usr/local/share/ca-certificates/*.crt)
+if [ -e "${extra_cas[0]}" ]; then
+    mkdir -p "$root/usr/local/share/ca-certificates" &&
+        cp -- "${extra_cas[@]}" "$root/usr/local/share/ca-certificates/" &&
+        chroot "$root" update-ca-certificates >/dev/null 2>&1 ||
+        { echo "$me: cannot give $root this machine's certificate authorities" >&2; exit 1; }
+fi
 # Private mounts: nothing mounted or unmounted in the root reaches the host's own.
 mount_private() { # TARGET, then mount's own arguments
     local target=$1
