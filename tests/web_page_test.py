@@ -46,6 +46,8 @@ CHROMIUM_FLAGS = [
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
+    # A container's /dev/shm may be too small for a long paste's screen.
+    "--disable-dev-shm-usage",
 ]
 
 # Long enough for a slow machine; every wait in these tests is bounded by it.
@@ -53,6 +55,8 @@ WAIT_SECONDS = 60
 POLL_SECONDS = 0.05
 # How long a test watches for something that must not happen.
 SETTLE_SECONDS = 0.5
+# How long after a game's end the page takes a tap on New game for a second tap on Enter.
+NEW_GAME_GRACE_SECONDS = 0.7
 # How soon a line typed after a pasted megabyte must be answered, and the longest the page
 # may stop answering while the game reads a paste: laying a megabyte out takes a moment.
 RESPONSIVE_SECONDS = 10
@@ -366,6 +370,8 @@ class PagePlayed:
         self.press_key("keyUp")
 
     def click_new_game(self):
+        # A tap just after the end is taken for a second tap on the Enter button it replaced.
+        time.sleep(NEW_GAME_GRACE_SECONDS)
         self.element(NEW_GAME_BUTTON).click()
 
     def allow_clipboard(self):

@@ -20,6 +20,8 @@
   const FALLBACK_FIELD_NAME = "Line for the game";
   // Characters the screen's blocks hold (see appendLines).
   const BLOCK_LENGTH = 4096;
+  // How long after a game ends a tap on New game is taken for a second tap on Enter.
+  const NEW_GAME_GRACE_MS = 600;
   // The longest the game reads lines typed ahead before the page takes its turn.
   const READ_SLICE_MS = 30;
 
@@ -33,6 +35,7 @@
     status: document.getElementById("status"),
     spoken: document.getElementById("spoken"),
     console: document.getElementById("console"),
+    controls: document.querySelector(".controls"),
   };
 
   const encoder = new TextEncoder();
@@ -48,6 +51,7 @@
   // Set while the Enter that a game read last is still held down: its repeats, and a
   // button it may reach once the game has ended, must not start the next game.
   let enterFromLastGame = false;
+  let endedAt = -Infinity; // when the last game ended
 
   function setState(next) {
     state = next;
@@ -157,9 +161,12 @@
     }
   }
 
+  // The field, and below it the Enter button and the status (a phone's number pad has no
+  // Enter key of its own), stay on the screen however long the game.
   function keepInView() {
     const target = state === ENDED ? view.again : view.line;
     target.scrollIntoView({ block: "nearest" });
+    view.controls.scrollIntoView({ block: "nearest" });
   }
 
   function makeInput() {
@@ -281,6 +288,7 @@
   }
 
   function offerNewGame(message) {
+    endedAt = performance.now();
     input = null;
     setState(ENDED);
     view.status.textContent = message;
@@ -366,6 +374,9 @@
   // that ended the game is still down is that key's, not a new one.
   function onAgain(event) {
     if (event.detail === 0 && enterFromLastGame) return;
+    // New game takes the place of the Enter button: a double tap on Enter that ended the
+    // game must not wipe what its end showed.
+    if (event.detail > 0 && performance.now() - endedAt < NEW_GAME_GRACE_MS) return;
     newGame();
   }
 
