@@ -11,16 +11,19 @@ release_time(+%s QUORVANE_RELEASE_EPOCH)
 find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
+find_program(MANDOC mandoc REQUIRED)
 
 # The JavaScript packages, exactly as web/package-lock.json pins them, in this folder rather
-# than the source tree; none of their install scripts runs.
+# than the source tree; none of their install scripts runs. npm's cache and logs stay here
+# too, so a build writes nothing in HOME, which a package builder may not even let it write.
 set(npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
 set(npm_installed ${npm_folder}/node_modules/.package-lock.json)
 add_custom_command(OUTPUT ${npm_installed}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_folder}
   COMMAND ${CMAKE_COMMAND} -E copy web/package.json web/package-lock.json ${npm_folder}
   COMMAND ${CMAKE_COMMAND} -E chdir ${npm_folder}
-    ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error --update-notifier=false
+      --cache=${npm_folder}/cache --logs-dir=${npm_folder}/logs
   DEPENDS web/package.json web/package-lock.json
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
   COMMENT "Installing the packages web/package-lock.json pins"
@@ -60,14 +63,21 @@ configure_file(web/index.html.in ${page}/index.html @ONLY)
 # root for one, outside the folder.
 set(manual_icon [[<link rel="icon" href="quorvane.svg" type="image/svg+xml"/>]])
 add_custom_command(OUTPUT ${page}/quorvane.html
-  COMMAND mandoc -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page}
-    | sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
-    > ${page}/quorvane.html
+  COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page} > manual.html
+  COMMAND sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
+    manual.html > ${page}/quorvane.html
   DEPENDS ${man_page} VERBATIM)
-set(web_made index.html quorvane-host.js quorvane-game.js quorvane.html)
+# The licence, then the notice of the WASI shim that quorvane-host.js bundles, which its
+# licence asks to go with every copy.
+set(shim_licence ${npm_folder}/node_modules/@bjorn3/browser_wasi_shim/LICENSE-MIT)
+add_custom_command(OUTPUT ${page}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/bundled-licence.txt ${shim_licence} > ${page}/LICENSE.txt
+  DEPENDS LICENSE web/bundled-licence.txt ${npm_installed} VERBATIM)
+set(web_made index.html quorvane-host.js quorvane-game.js quorvane.html LICENSE.txt)
 list(TRANSFORM web_made PREPEND ${page}/)
-# The script, the stylesheet, the icon and the licence, as they are.
-set(web_copied web/console.js web/quorvane.css data/quorvane.svg LICENSE)
+# The script, the stylesheet and the icon, as they are.
+set(web_copied web/console.js web/quorvane.css data/quorvane.svg)
 
 # Members in a fixed order, the page first, each 0644 with the release's time, which zip
 # writes as the local time: TZ says which. -X leaves out the owner and the other times,
@@ -83,7 +93,6 @@ add_custom_command(OUTPUT ${web_zip_name}.zip
   COMMAND ${CMAKE_COMMAND} -E copy ${web_made} ${web_stage}
   COMMAND ${CMAKE_COMMAND} -E copy ${source}/web/console.js ${web_stage}/quorvane.js
   COMMAND ${CMAKE_COMMAND} -E copy ${source}/web/quorvane.css ${source}/data/quorvane.svg ${web_stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${source}/LICENSE ${web_stage}/LICENSE.txt
   COMMAND chmod 0644 ${web_zip_paths}
   COMMAND touch -d @${QUORVANE_RELEASE_EPOCH} ${web_zip_paths}
   COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -D -9 -q ${web_zip_name}.zip ${web_zip_paths}
