@@ -1,5 +1,5 @@
 # What every build of the tests shares: GoogleTest, quorvane_test() to add a test program,
-# test_timeout, the fixed clock the games run on, and game_tests, the tests that play a game
+# unpack_release() to unpack a cross-built release, test_timeout, the fixed clock the games run on, and game_tests, the tests that play a game
 # through pipes (the Linux game, the Windows zip's under Wine, the web zip's under Node).
 include_guard(GLOBAL)
 
@@ -20,6 +20,22 @@ function(quorvane_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
+endfunction()
+
+# unpack_release(ZIP FOLDER TARGET [BYPRODUCTS file...]): the target TARGET unpacks a release's
+# zip into FOLDER, afresh whenever the zip changes; a stamp says when, as the members keep the
+# release's time.
+function(unpack_release zip folder target)
+  add_custom_command(OUTPUT ${target}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${folder} ${CMAKE_COMMAND} -E tar xf ${zip}
+    COMMAND ${CMAKE_COMMAND} -E touch ${target}.stamp
+    DEPENDS ${zip}
+    ${ARGN}
+    COMMENT "Unpacking ${zip}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${target}.stamp)
 endfunction()
 
 # The games run on a clock held still, so that each test knows the code beforehand. The

@@ -19,17 +19,7 @@ if(NOT EXISTS ${web_zip})
 endif()
 set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
 set(web_folder ${unpacked}/${web_zip_name})
-# Unpacked afresh whenever the zip changes; the stamp says when, as the members keep the
-# release's time.
-add_custom_command(OUTPUT unpacked.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${unpacked}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${unpacked}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${web_zip}
-  COMMAND ${CMAKE_COMMAND} -E touch unpacked.stamp
-  DEPENDS ${web_zip}
-  COMMENT "Unpacking ${web_zip}"
-  VERBATIM)
-add_custom_target(web_game ALL DEPENDS unpacked.stamp)
+unpack_release(${web_zip} ${unpacked} web_game)
 
 quorvane_test(quorvane_web_test SOURCES ${game_tests} tests/node_runner.cpp)
 target_compile_definitions(quorvane_web_test PRIVATE

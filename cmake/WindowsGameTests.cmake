@@ -20,18 +20,7 @@ if(NOT EXISTS ${windows_zip})
 endif()
 set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
 set(windows_game ${unpacked}/${windows_zip_name}/quorvane.exe)
-# Unpacked afresh whenever the zip changes; the stamp says when, as the members keep the
-# release's time.
-add_custom_command(OUTPUT unpacked.stamp
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${unpacked}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${unpacked}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${unpacked} ${CMAKE_COMMAND} -E tar xf ${windows_zip}
-  COMMAND ${CMAKE_COMMAND} -E touch unpacked.stamp
-  DEPENDS ${windows_zip}
-  BYPRODUCTS ${windows_game}
-  COMMENT "Unpacking ${windows_zip}"
-  VERBATIM)
-add_custom_target(windows_game ALL DEPENDS unpacked.stamp)
+unpack_release(${windows_zip} ${unpacked} windows_game BYPRODUCTS ${windows_game})
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
 set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine_server.sh)

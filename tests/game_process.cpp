@@ -65,9 +65,8 @@ std::string as_written(const std::string &shown) {
     return text;
 }
 
-// The game's command line and environment, made whole before the fork: the child only
-// execs, as a child of a process that may run threads must. QUORVANE_GAME_WRAPPER's words
-// come first.
+// The game's command line and environment (see game_command), QUORVANE_GAME_WRAPPER's
+// words first.
 class Command {
   public:
     explicit Command(const Launch &launch)

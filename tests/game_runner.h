@@ -14,7 +14,8 @@ struct GameCommand {
     std::vector<std::string> env;
 };
 
-// In the test process, before the fork.
+// Made whole in the test process before the fork: the child only execs, as a child of a
+// process that may run threads must.
 GameCommand game_command(const Launch &launch);
 
 // In the child, just before it runs the game.

@@ -31,13 +31,16 @@ struct WriteCase {
 class UnwritableOutput : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(UnwritableOutput, EndsWithAWriteError) {
-    if (kWebGame && GetParam().output.kind == Stream::Kind::closed) {
-        GTEST_SKIP() << "Node gives the game /dev/null for a closed standard output";
-    }
     Launch launch;
     launch.args = GetParam().args;
     launch.output = GetParam().output;
     const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
+    if (kWebGame && GetParam().output.kind == Stream::Kind::closed) {
+        // Node gives the game /dev/null for a closed standard output: it plays to the end.
+        EXPECT_EQ("", outcome.errors);
+        EXPECT_EQ(0, outcome.exit_code);
+        return;
+    }
     EXPECT_EQ(GetParam().errors, outcome.errors);
     EXPECT_EQ(kTrouble, outcome.exit_code);
 }
@@ -93,13 +96,16 @@ struct ReadCase {
 class UnreadableInput : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(UnreadableInput, EndsWithAReadError) {
-    if (kWebGame && GetParam().input.kind == Stream::Kind::closed) {
-        GTEST_SKIP() << "Node gives the game /dev/null for a closed standard input";
-    }
     Launch launch;
     launch.input = GetParam().input;
     const auto outcome = run_game("", launch);
     EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
+    if (kWebGame && GetParam().input.kind == Stream::Kind::closed) {
+        // Node gives the game /dev/null for a closed standard input: its input just ends.
+        EXPECT_EQ("", outcome.errors);
+        EXPECT_EQ(1, outcome.exit_code);
+        return;
+    }
     if (kWindowsGame) {
         // Wine's C library gives the same reason for both, "Invalid argument"; Windows itself
         // lets no directory be a standard input.
