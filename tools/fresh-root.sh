@@ -169,6 +169,9 @@ if ! { tar -C "$root" -xf "$cache" && chmod 755 "$root"; }; then
     exit 1
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
+# debootstrap leaves out /etc/hosts, which every installed Debian has: without it, localhost
+# names nothing, and a test that drives a browser through it cannot reach its driver.
+[ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 # The certificate authorities this machine was given besides Debian's (a network's own proxy,
 # say): another machine on its network has them too, or it would reach no registry over TLS.
 extra_cas=(/usr/local/share/ca-certificates/*.crt)
