@@ -34,13 +34,10 @@ TEST_P(UnwritableOutput, EndsWithAWriteError) {
     Launch launch;
     launch.args = GetParam().args;
     launch.output = GetParam().output;
-    const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
     if (kWebGame && GetParam().output.kind == Stream::Kind::closed) {
-        // Node gives the game /dev/null for a closed standard output: it plays to the end.
-        EXPECT_EQ("", outcome.errors);
-        EXPECT_EQ(0, outcome.exit_code);
-        return;
+        GTEST_SKIP() << "Node gives the game /dev/null for a closed standard output";
     }
+    const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
     EXPECT_EQ(GetParam().errors, outcome.errors);
     EXPECT_EQ(kTrouble, outcome.exit_code);
 }
@@ -98,14 +95,11 @@ class UnreadableInput : public testing::TestWithParam<ReadCase> {};
 TEST_P(UnreadableInput, EndsWithAReadError) {
     Launch launch;
     launch.input = GetParam().input;
+    if (kWebGame && GetParam().input.kind == Stream::Kind::closed) {
+        GTEST_SKIP() << "Node gives the game /dev/null for a closed standard input";
+    }
     const auto outcome = run_game("", launch);
     EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
-    if (kWebGame && GetParam().input.kind == Stream::Kind::closed) {
-        // Node gives the game /dev/null for a closed standard input: its input just ends.
-        EXPECT_EQ("", outcome.errors);
-        EXPECT_EQ(1, outcome.exit_code);
-        return;
-    }
     if (kWindowsGame) {
         // Wine's C library gives the same reason for both, "Invalid argument"; Windows itself
         // lets no directory be a standard input.
@@ -124,3 +118,24 @@ INSTANTIATE_TEST_SUITE_P(ReadFailure, UnreadableInput,
                          [](const testing::TestParamInfo<ReadCase> &info) {
                              return std::string(info.param.name);
                          });
+
+#ifdef QUORVANE_WEB_GAME
+// Node opens /dev/null in place of a standard stream it was started without, before the game
+// can see that it was closed: a closed input just ends, and a closed output takes everything.
+TEST(ClosedStreamsUnderNode, AClosedInputEndsAtTheFirstPrompt) {
+    Launch launch;
+    launch.input = Stream::closed();
+    const auto outcome = run_game("", launch);
+    EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
+    EXPECT_EQ("", outcome.errors);
+    EXPECT_EQ(1, outcome.exit_code);
+}
+
+TEST(ClosedStreamsUnderNode, AClosedOutputTakesTheWholeGame) {
+    Launch launch;
+    launch.output = Stream::closed();
+    const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
+    EXPECT_EQ("", outcome.errors);
+    EXPECT_EQ(0, outcome.exit_code);
+}
+#endif
