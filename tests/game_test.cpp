@@ -35,24 +35,29 @@ std::string without_last_byte(std::string text) {
 // The game's generator, seeded with that second as the game seeds it: the Linux game's is
 // the C library's that this test uses too; the Windows game's is the Microsoft C runtime's,
 // and the browser game's is musl's (in the WASI C library), whose rules are published.
+enum class Generator { c_library, microsoft, musl };
+constexpr Generator kGenerator = kWindowsGame ? Generator::microsoft
+                                 : kWebGame   ? Generator::musl
+                                              : Generator::c_library;
+
 class GameGenerator {
   public:
     explicit GameGenerator(std::time_t second)
         : state_(static_cast<std::uint32_t>(second)),
           musl_state_(static_cast<std::uint32_t>(second) - 1U) {
-        if (!kWindowsGame && !kWebGame) {
-            std::srand(static_cast<unsigned>(second));
-        }
+        std::srand(static_cast<unsigned>(second));
     }
 
     int next() {
-        if (kWindowsGame) {
+        switch (kGenerator) {
+        case Generator::microsoft:
             state_ = state_ * 214013U + 2531011U;
             return static_cast<int>((state_ >> 16U) & 0x7fffU);
-        }
-        if (kWebGame) {
+        case Generator::musl:
             musl_state_ = musl_state_ * 6364136223846793005ULL + 1U;
             return static_cast<int>(musl_state_ >> 33U);
+        case Generator::c_library:
+            break;
         }
         return std::rand();
     }

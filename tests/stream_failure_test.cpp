@@ -17,6 +17,8 @@ constexpr int kTrouble = 2;
 constexpr int kKilledByBrokenPipe = 128 + SIGPIPE;
 const std::string kNoSpace = "quorvane: write error: No space left on device\n";
 const std::string kBrokenPipe = "quorvane: write error: Broken pipe\n";
+// Windows has no SIGPIPE, and Node, which runs the browser game, ignores it.
+constexpr bool kEndedBySigpipe = !kWindowsGame && !kWebGame;
 
 } // namespace
 
@@ -57,16 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A driving program that stops reading ends the game at once, as a pipe's reader should: by
-// SIGPIPE, or where the game is not sent it (Windows has no such signal, Node ignores it),
-// by the write error.
+// SIGPIPE, or where the game is not sent it, by the write error.
 TEST(WriteFailure, AClosedPipeEndsTheGame) {
-    const bool signalled = !kWindowsGame && !kWebGame;
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
     ASSERT_TRUE(game.send(kNeverDrawn[0] + "\n"));
-    EXPECT_EQ(signalled ? kKilledByBrokenPipe : kTrouble, game.finish());
-    EXPECT_EQ(signalled ? "" : kBrokenPipe, game.errors());
+    EXPECT_EQ(kEndedBySigpipe ? kKilledByBrokenPipe : kTrouble, game.finish());
+    EXPECT_EQ(kEndedBySigpipe ? "" : kBrokenPipe, game.errors());
 }
 
 // A game whose parent ignores SIGPIPE is not ended by it: its write fails with EPIPE instead,
