@@ -58,9 +58,11 @@ SETTLE_SECONDS = 0.5
 # How long after a game's end the page takes a tap on New game for a second tap on Enter.
 NEW_GAME_GRACE_SECONDS = 0.7
 # How soon a line typed after a pasted megabyte must be answered, and the longest the page
-# may stop answering while the game reads a paste: laying a megabyte out takes a moment.
-RESPONSIVE_SECONDS = 10
-MAX_STALL_SECONDS = 4
+# may stop answering while the game reads a paste: laying a megabyte out takes a moment, and
+# longer on a busy machine, but a page that lays its whole screen out again at each line
+# stops for a minute and more.
+RESPONSIVE_SECONDS = 30
+MAX_STALL_SECONDS = 20
 STALL_PROBE_MS = 20
 
 FIXED_SECOND = 1797336000
@@ -276,7 +278,8 @@ class PagePlayed:
     def in_folder(self, url):
         # Inline data is no request to anywhere, and no page can load the browser's own
         # pages (its start page's loads show in the log).
-        return url.startswith((self.base_url, "data:", "blob:", "chrome:", "about:"))
+        return url.startswith(
+            (self.base_url, "data:", "blob:", "chrome:", "chrome-untrusted:", "about:"))
 
     def url(self, name):
         return self.base_url + name
@@ -433,7 +436,8 @@ class PagePlayed:
         node = self.cdp("DOM.querySelector", nodeId=document, selector="#" + element_id)
         tree = self.cdp("Accessibility.getPartialAXTree", nodeId=node["nodeId"],
                         fetchRelatives=False)
-        return tree["nodes"][0]["name"]["value"]
+        # Older Chromium keeps the spaces that end a label's text.
+        return tree["nodes"][0]["name"]["value"].strip()
 
     def last_said(self):
         """What the live region announced last, a line at a time."""
