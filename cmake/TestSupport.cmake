@@ -1,6 +1,7 @@
 # What every build of the tests shares: GoogleTest, quorvane_test() to add a test program,
-# unpack_release() to unpack a cross-built release, test_timeout, the fixed clock the games run on, and game_tests, the tests that play a game
-# through pipes (the Linux game, the Windows zip's under Wine, the web zip's under Node).
+# find_release_zip() and unpack_release() for a cross-built release, test_timeout, the fixed
+# clock the games run on, and game_tests, the tests that play a game through pipes (the Linux
+# game, the Windows zip's under Wine, the web zip's under Node).
 include_guard(GLOBAL)
 
 enable_testing()
@@ -20,6 +21,20 @@ function(quorvane_test name)
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
+endfunction()
+
+# find_release_zip(FOLDER NAME MAKER BUILD_VARIABLE ZIP_VARIABLE): NAME.zip, the zip that the
+# cross-build in FOLDER (relative to the source folder, or absolute) made, and that folder's
+# absolute path; where the zip is missing, configuring stops and says to run MAKER.
+function(find_release_zip folder name maker build_variable zip_variable)
+  cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR} NORMALIZE
+    OUTPUT_VARIABLE build)
+  set(zip ${build}/${name}.zip)
+  if(NOT EXISTS ${zip})
+    message(FATAL_ERROR "${zip} is missing: ${maker} builds it")
+  endif()
+  set(${build_variable} ${build} PARENT_SCOPE)
+  set(${zip_variable} ${zip} PARENT_SCOPE)
 endfunction()
 
 # unpack_release(ZIP FOLDER TARGET [BYPRODUCTS file...]): the target TARGET unpacks a release's

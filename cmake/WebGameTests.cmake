@@ -11,12 +11,7 @@ find_program(NODE node REQUIRED)
 # comes first in PATH.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-cmake_path(ABSOLUTE_PATH QUORVANE_TEST_WEB_BUILD BASE_DIRECTORY ${CMAKE_SOURCE_DIR}
-  NORMALIZE OUTPUT_VARIABLE web_build)
-set(web_zip ${web_build}/${web_zip_name}.zip)
-if(NOT EXISTS ${web_zip})
-  message(FATAL_ERROR "${web_zip} is missing: make web builds it")
-endif()
+find_release_zip(${QUORVANE_TEST_WEB_BUILD} ${web_zip_name} "make web" web_build web_zip)
 set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
 set(web_folder ${unpacked}/${web_zip_name})
 unpack_release(${web_zip} ${unpacked} web_game)

@@ -12,12 +12,8 @@ find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(WRESTOOL wrestool REQUIRED)
 find_program(WINDOWS_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
 
-cmake_path(ABSOLUTE_PATH QUORVANE_TEST_WINDOWS_BUILD BASE_DIRECTORY ${CMAKE_SOURCE_DIR}
-  NORMALIZE OUTPUT_VARIABLE windows_build)
-set(windows_zip ${windows_build}/${windows_zip_name}.zip)
-if(NOT EXISTS ${windows_zip})
-  message(FATAL_ERROR "${windows_zip} is missing: make windows builds it")
-endif()
+find_release_zip(${QUORVANE_TEST_WINDOWS_BUILD} ${windows_zip_name} "make windows"
+  windows_build windows_zip)
 set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
 set(windows_game ${unpacked}/${windows_zip_name}/quorvane.exe)
 unpack_release(${windows_zip} ${unpacked} windows_game BYPRODUCTS ${windows_game})
