@@ -1,5 +1,6 @@
 // The game's rules on their own, without a console.
-#include "class_Quorvane.h"
+#include "console.h"
+#include "rules.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
