@@ -11,7 +11,6 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 INSTALL_MISSING ?= yes
 export INSTALL_MISSING
 MAKEFLAGS += --no-print-directory
-SOURCES := $(wildcard src/*.h src/*.cpp tests/*.h tests/*.cpp bench/*.cpp)
 DEPS := tools/deps.sh
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 WEB_TOOLCHAIN := cmake/wasi-wasm32.cmake
@@ -76,21 +75,12 @@ test:
 	ctest --test-dir "$(BUILD)" --output-on-failure -j $(JOBS)
 	ctest --test-dir "$(SANITIZE_BUILD)" --output-on-failure -j $(JOBS)
 
-# clang-tidy reads the compile commands that configuring $(BUILD) writes, which hold every
-# source but those that only the native builds for test-windows and test-web compile (the
-# Windows zip's tests, the Wine and Node runners).
-CROSS_TEST_SOURCES := tests/windows_zip_test.cpp tests/wine_runner.cpp tests/node_runner.cpp
-lint:
+# Every language's linter and formatter (tools/lint.sh), from the build folder, where the
+# compile commands that clang-tidy reads are and npm installs ESLint and Prettier.
+lint format:
 	@$(DEPS) lint
 	$(call configure_tests,$(BUILD))
-	clang-format --dry-run --Werror $(SOURCES)
-	clang-tidy --quiet -p "$(BUILD)" $(filter-out $(CROSS_TEST_SOURCES),$(filter %.cpp,$(SOURCES)))
-	cppcheck --enable=warning,style,performance,portability --std=c++17 --language=c++ \
-		--inline-suppr --error-exitcode=1 --quiet -I src src tests bench
-
-format:
-	@$(DEPS) format
-	clang-format -i $(SOURCES)
+	cmake --build "$(BUILD)" --target $@
 
 # As GNU programs install: make, then sudo make install. Installing builds nothing, and
 # refuses a build older than its sources. Folders are made 0755 whatever the umask, as

@@ -13,21 +13,10 @@ find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
 find_program(MANDOC mandoc REQUIRED)
 
-# The JavaScript packages, exactly as web/package-lock.json pins them, in this folder rather
-# than the source tree; none of their install scripts runs. npm's cache and logs stay here
-# too, so a build writes nothing in HOME, which a package builder may not even let it write.
+# The page's JavaScript packages, in this folder.
+include(cmake/Npm.cmake)
 set(npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
-set(npm_installed ${npm_folder}/node_modules/.package-lock.json)
-add_custom_command(OUTPUT ${npm_installed}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_folder}
-  COMMAND ${CMAKE_COMMAND} -E copy web/package.json web/package-lock.json ${npm_folder}
-  COMMAND ${CMAKE_COMMAND} -E chdir ${npm_folder}
-    ${NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error --update-notifier=false
-      --cache=${npm_folder}/cache --logs-dir=${npm_folder}/logs
-  DEPENDS web/package.json web/package-lock.json
-  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-  COMMENT "Installing the packages web/package-lock.json pins"
-  VERBATIM)
+npm_packages(${npm_folder} npm_installed)
 
 # web_program(TARGET SCRIPT): the program TARGET built as a classic script for the host, its
 # one waiting import, fd_read, made able to unwind and wind back the program's stack.

@@ -41,8 +41,9 @@ packages() {
     # groff-base renders the manual page; desktop-file-utils and appstream validate the menu
     # entry and the metadata.
     test) echo "$(packages play) $sanitizers libgtest-dev groff-base desktop-file-utils appstream" ;;
-    lint) echo "$(packages test) clang-format clang-tidy cppcheck" ;;
-    format) echo "clang-format" ;;
+    # Every language's linter and formatter: C++'s, Python's, the shell's, and Node and npm,
+    # which fetch ESLint and Prettier as web/package-lock.json pins them.
+    lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt nodejs npm" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     # The Windows zip: MinGW-w64's compiler and its binutils (windres, objdump), rsvg-convert
     # and icotool for the icon, mandoc for the manual as HTML, and zip.

@@ -1,0 +1,27 @@
+// ESLint's recommended rules, for the JavaScript of the page, its host and the tests. The
+// packages come from the npm folder that make lint installs (NODE_PATH names it).
+"use strict";
+
+const js = require("@eslint/js");
+const globals = require("globals");
+
+module.exports = [
+  js.configs.recommended,
+  {
+    files: ["**/*.js"],
+    languageOptions: { sourceType: "script", globals: { ...globals.browser } },
+  },
+  {
+    // The page's classic scripts share these through globalThis.
+    files: ["web/console.js"],
+    languageOptions: { globals: { QuorvaneHost: "readonly", QuorvaneGame: "readonly" } },
+  },
+  {
+    files: ["web/host.js"],
+    languageOptions: { sourceType: "module" },
+  },
+  {
+    files: ["web/node.js", "tests/**/*.js", "eslint.config.cjs"],
+    languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
+  },
+];

@@ -1,0 +1,83 @@
+#!/bin/bash
+# Checks, or formats, every language the project is written in, with one linter and one
+# formatter each:
+#   C++         clang-tidy and cppcheck; clang-format
+#   JavaScript  ESLint's recommended rules; Prettier
+#   Python      flake8 (pyflakes and pycodestyle); Black
+#   shell       shellcheck; shfmt
+# Every checker runs, whatever an earlier one found, and the run fails naming those that
+# found something. The settings are the project's own: .clang-format, .clang-tidy,
+# eslint.config.cjs, .flake8, pyproject.toml and .editorconfig.
+#
+# Usage, from the source folder: tools/lint.sh lint|format BUILD_FOLDER
+# BUILD_FOLDER holds the compile commands clang-tidy reads; NODE_PATH names the node_modules
+# folder that holds ESLint and Prettier.
+set -u
+
+me=tools/lint.sh
+case $#:${1:-} in
+2:lint | 2:format) ;;
+*)
+    echo "usage: $me lint|format BUILD_FOLDER" >&2
+    exit 2
+    ;;
+esac
+mode=$1 build=$2
+npm_tools=${NODE_PATH:?names the folder of ESLint and Prettier}/.bin
+
+# The files under the folders whose names end as given, sorted: FOLDER... -- SUFFIX...
+files() {
+    local folders=() names=()
+    while [ "$1" != -- ]; do
+        folders+=("$1")
+        shift
+    done
+    shift
+    for suffix in "$@"; do
+        names+=(${names[0]+-o} -name "*$suffix")
+    done
+    find "${folders[@]}" -type f \( "${names[@]}" \) | LC_ALL=C sort
+}
+mapfile -t cxx < <(files src tests bench -- .cpp .h)
+mapfile -t javascript < <(files web tests -- .js .cjs .mjs && echo eslint.config.cjs)
+mapfile -t python < <(files tests bench tools web -- .py)
+mapfile -t shell < <(files tools tests bench -- .sh && echo .ci/run)
+
+failed=()
+run() { # NAME COMMAND...
+    local name=$1
+    shift
+    "$@" || failed+=("$name")
+}
+
+if [ "$mode" = format ]; then
+    run clang-format clang-format -i "${cxx[@]}"
+    run Prettier "$npm_tools/prettier" --log-level=warn --write "${javascript[@]}"
+    run Black black --quiet "${python[@]}"
+    run shfmt shfmt -w "${shell[@]}"
+else
+    # clang-tidy lints the sources this build compiles; the others (those that only the
+    # cross-builds' tests compile) want the compile commands of their own build folder.
+    here=$(pwd -P)
+    compiled=()
+    for source in "${cxx[@]}"; do
+        case $source in
+        *.cpp) grep -qF "\"file\": \"$here/$source\"" "$build/compile_commands.json" &&
+            compiled+=("$source") ;;
+        esac
+    done
+    run clang-tidy clang-tidy --quiet -p "$build" "${compiled[@]}"
+    run cppcheck cppcheck --enable=warning,style,performance,portability --std=c++17 \
+        --language=c++ --inline-suppr --error-exitcode=1 --quiet -I src src tests bench
+    run clang-format clang-format --dry-run --Werror "${cxx[@]}"
+    run ESLint "$npm_tools/eslint" --config eslint.config.cjs --max-warnings 0 "${javascript[@]}"
+    run Prettier "$npm_tools/prettier" --log-level=warn --check "${javascript[@]}"
+    run flake8 flake8 "${python[@]}"
+    run Black black --check --quiet "${python[@]}"
+    run shellcheck shellcheck "${shell[@]}"
+    run shfmt shfmt -d "${shell[@]}"
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "$me: ${failed[*]} found something to mend" >&2
+    exit 1
+fi
