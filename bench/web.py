@@ -31,13 +31,27 @@ RUNS = 7
 WAIT_SECONDS = 60
 GOAL = 1.10
 # What the page loads: the page itself, its scripts, its style and its icon.
-LOADED = ["index.html", "quorvane.js", "quorvane-host.js", "quorvane-game.js", "quorvane.css",
-          "quorvane.svg"]
+LOADED = [
+    "index.html",
+    "quorvane.js",
+    "quorvane-host.js",
+    "quorvane-game.js",
+    "quorvane.css",
+    "quorvane.svg",
+]
 FIRST_WAIT = "quorvane-first-wait"
 # A closed network refuses the connections Chromium makes of its own accord.
-CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                  "--no-first-run", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage"]
+CHROMIUM_FLAGS = [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-dev-shm-usage",
+]
 
 
 def weight(folder):
@@ -51,7 +65,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 def serve(root):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(root)))
+        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(root))
+    )
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -72,17 +87,22 @@ def browser(profile):
 def first_wait_ms(driver, url):
     driver.get("about:blank")
     driver.get(url)
-    return WebDriverWait(driver, WAIT_SECONDS).until(lambda d: d.execute_script(
-        f"const m = performance.getEntriesByName('{FIRST_WAIT}');"
-        "return m.length ? m[0].startTime : null;"))
+    return WebDriverWait(driver, WAIT_SECONDS).until(
+        lambda d: d.execute_script(
+            f"const m = performance.getEntriesByName('{FIRST_WAIT}');"
+            "return m.length ? m[0].startTime : null;"
+        )
+    )
 
 
 def row(name, game, baseline, unit, goal):
     ratio = game / baseline if game and baseline else None
     met = ratio is not None and ratio <= goal
     shown = f"{ratio:.3f}" if ratio is not None else "n/a"
-    print(f"| {name} | {game:.0f} {unit} | {baseline:.0f} {unit} | {shown} | <= {goal} | "
-          f"{'met' if met else 'MISSED'} |")
+    print(
+        f"| {name} | {game:.0f} {unit} | {baseline:.0f} {unit} | {shown} | <= {goal} | "
+        f"{'met' if met else 'MISSED'} |"
+    )
     return met
 
 
@@ -106,16 +126,27 @@ def main():
         finally:
             driver.quit()
             server.shutdown()
-        print(f"Quorvane web benchmark, {datetime.date.today()}, {os.cpu_count()} cores, "
-              f"headless Chromium; times are medians of {RUNS} runs")
+        print(
+            f"Quorvane web benchmark, {datetime.date.today()}, {os.cpu_count()} cores, "
+            f"headless Chromium; times are medians of {RUNS} runs"
+        )
         print()
         print("| measure | game | baseline | ratio | goal | |")
         print("| --- | --- | --- | --- | --- | --- |")
-        met = row("page weight, gzipped (baseline: minimal program)",
-                  weight(root / "game"), weight(root / "minimal"), "bytes", GOAL)
-        met &= row("time to the first prompt (baseline: minimal program)",
-                   statistics.median(times["game"]), statistics.median(times["minimal"]), "ms",
-                   GOAL)
+        met = row(
+            "page weight, gzipped (baseline: minimal program)",
+            weight(root / "game"),
+            weight(root / "minimal"),
+            "bytes",
+            GOAL,
+        )
+        met &= row(
+            "time to the first prompt (baseline: minimal program)",
+            statistics.median(times["game"]),
+            statistics.median(times["minimal"]),
+            "ms",
+            GOAL,
+        )
     sys.exit(0 if met else 1)
 
 

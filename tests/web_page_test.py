@@ -107,9 +107,19 @@ CODE_LENGTH = 4
 
 # Lines the game refuses, as a player may type them: letters, digits of other scripts,
 # emoji (beyond what a simulated key carries, so typed as an input method commits text).
-REFUSED_LINES = ["", "abcd", "12a4", "0123", "1123", "12345", " 1234",
-                 "\u0661\u0662\u0663\u0664", "\uff11\uff12\uff13\uff14", "\U0001F600",
-                 "1\U0001F600"]
+REFUSED_LINES = [
+    "",
+    "abcd",
+    "12a4",
+    "0123",
+    "1123",
+    "12345",
+    " 1234",
+    "\u0661\u0662\u0663\u0664",
+    "\uff11\uff12\uff13\uff14",
+    "\U0001F600",
+    "1\U0001F600",
+]
 MEGABYTE = "1234567890" * 100_000
 MANY_LINES = "1\n" * 100_000
 
@@ -125,17 +135,27 @@ def feedback(guess, code):
 
 
 def game_over(code):
-    return ("\n-----GAME OVER-----\nYou ran out of guesses\n" + REVEAL_PREFIX + code + "\n"
-            + PRESS_ENTER)
+    return (
+        "\n-----GAME OVER-----\nYou ran out of guesses\n"
+        + REVEAL_PREFIX
+        + code
+        + "\n"
+        + PRESS_ENTER
+    )
 
 
 def is_valid_code(line):
-    return (len(line) == CODE_LENGTH and line.isascii() and line.isdigit() and line[0] != "0"
-            and len(set(line)) == CODE_LENGTH)
+    return (
+        len(line) == CODE_LENGTH
+        and line.isascii()
+        and line.isdigit()
+        and line[0] != "0"
+        and len(set(line)) == CODE_LENGTH
+    )
 
 
 def revealed_code(screen):
-    return screen[screen.rindex(REVEAL_PREFIX) + len(REVEAL_PREFIX):][:CODE_LENGTH]
+    return screen[screen.rindex(REVEAL_PREFIX) + len(REVEAL_PREFIX) :][:CODE_LENGTH]
 
 
 def utf16_length(text):
@@ -168,8 +188,9 @@ class Transcript:
         else:
             self.parts.append(feedback(line, code))
             self.guess_number += 1
-            self.parts.append(prompt(self.guess_number) if self.guess_number <= MAX_GUESSES
-                              else game_over(code))
+            self.parts.append(
+                prompt(self.guess_number) if self.guess_number <= MAX_GUESSES else game_over(code)
+            )
 
     def final_enter(self):
         self.parts.append("\n")
@@ -184,7 +205,7 @@ class FolderHandler(http.server.SimpleHTTPRequestHandler):
         path = urllib.parse.urlsplit(path).path
         if not path.startswith(SERVED_FOLDER):
             return os.path.join(self.directory, "not-served", "missing")
-        return super().translate_path("/" + path[len(SERVED_FOLDER):])
+        return super().translate_path("/" + path[len(SERVED_FOLDER) :])
 
     def log_request(self, code="-", size="-"):
         self.requests.append((urllib.parse.urlsplit(self.path).path, int(code)))
@@ -197,7 +218,8 @@ def start_server(folder):
     requests = []
     handler = type("Handler", (FolderHandler,), {"requests": requests})
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(handler, directory=str(folder)))
+        ("127.0.0.1", 0), functools.partial(handler, directory=str(folder))
+    )
     server.daemon_threads = True
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -279,17 +301,25 @@ class PagePlayed:
         # Inline data is no request to anywhere, and no page can load the browser's own
         # pages (its start page's loads show in the log).
         return url.startswith(
-            (self.base_url, "data:", "blob:", "chrome:", "chrome-untrusted:", "about:"))
+            (self.base_url, "data:", "blob:", "chrome:", "chrome-untrusted:", "about:")
+        )
 
     def url(self, name):
         return self.base_url + name
 
     def set_view(self, size, scheme):
         width, height = size
-        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                 deviceScaleFactor=1, mobile=width < DESKTOP[0])
-        self.cdp("Emulation.setEmulatedMedia",
-                 features=[{"name": "prefers-color-scheme", "value": scheme}])
+        self.cdp(
+            "Emulation.setDeviceMetricsOverride",
+            width=width,
+            height=height,
+            deviceScaleFactor=1,
+            mobile=width < DESKTOP[0],
+        )
+        self.cdp(
+            "Emulation.setEmulatedMedia",
+            features=[{"name": "prefers-color-scheme", "value": scheme}],
+        )
 
     def forget_clock(self):
         if self.clock_script is not None:
@@ -299,8 +329,9 @@ class PagePlayed:
     def open_page(self, size=DESKTOP, scheme=SCHEMES[0]):
         """Opens the game on the held clock, and waits for its first prompt."""
         self.forget_clock()
-        self.clock_script = self.cdp("Page.addScriptToEvaluateOnNewDocument",
-                                     source=clock_script())["identifier"]
+        self.clock_script = self.cdp(
+            "Page.addScriptToEvaluateOnNewDocument", source=clock_script()
+        )["identifier"]
         self.set_view(size, scheme)
         self.driver.get(self.url("index.html"))
         transcript = Transcript()
@@ -316,8 +347,12 @@ class PagePlayed:
         return self.element(FIELD)
 
     def screen(self):
-        return self.js("return document.getElementById(arguments[0]).textContent"
-                       " + document.getElementById(arguments[1]).textContent", SCREEN, PROMPT)
+        return self.js(
+            "return document.getElementById(arguments[0]).textContent"
+            " + document.getElementById(arguments[1]).textContent",
+            SCREEN,
+            PROMPT,
+        )
 
     def state(self):
         return self.js("return document.body.dataset.game")
@@ -337,13 +372,16 @@ class PagePlayed:
     def wait_for_screen(self, expected, state):
         """Waits, bounded, for the screen to hold as much as expected in the given state,
         then compares it byte for byte."""
-        seen = ("return [document.body.dataset.game,"
-                " document.getElementById(arguments[0]).textContent.length"
-                " + document.getElementById(arguments[1]).textContent.length]")
+        seen = (
+            "return [document.body.dataset.game,"
+            " document.getElementById(arguments[0]).textContent.length"
+            " + document.getElementById(arguments[1]).textContent.length]"
+        )
         awaited = [state, utf16_length(expected)]
         try:
             WebDriverWait(self.driver, WAIT_SECONDS, POLL_SECONDS).until(
-                lambda _: self.js(seen, SCREEN, PROMPT) == awaited)
+                lambda _: self.js(seen, SCREEN, PROMPT) == awaited
+            )
         except TimeoutException:
             pass  # the comparison tells what the screen shows instead
         self.assertEqual(self.screen(), expected)
@@ -362,8 +400,13 @@ class PagePlayed:
 
     def press_key(self, key_type, auto_repeat=False):
         """One raw event of the Enter key, as a keyboard sends it."""
-        params = {"type": key_type, "key": "Enter", "code": "Enter",
-                  "windowsVirtualKeyCode": 13, "nativeVirtualKeyCode": 13}
+        params = {
+            "type": key_type,
+            "key": "Enter",
+            "code": "Enter",
+            "windowsVirtualKeyCode": 13,
+            "nativeVirtualKeyCode": 13,
+        }
         if key_type == "keyDown":
             params.update(text="\r", unmodifiedText="\r", autoRepeat=auto_repeat)
         self.cdp("Input.dispatchKeyEvent", **params)
@@ -378,21 +421,26 @@ class PagePlayed:
         self.element(NEW_GAME_BUTTON).click()
 
     def allow_clipboard(self):
-        self.cdp("Browser.grantPermissions",
-                 permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        self.cdp(
+            "Browser.grantPermissions",
+            permissions=["clipboardReadWrite", "clipboardSanitizedWrite"],
+        )
 
     def paste(self, text):
         """Pastes text into the focused field through the clipboard, with Ctrl+V."""
         self.js("return navigator.clipboard.writeText(arguments[0])", text)
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v") \
-            .key_up(Keys.CONTROL).perform()
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(
+            Keys.CONTROL
+        ).perform()
 
     def lose_game(self):
         """Plays ten guesses that never win, and returns the code the game then shows."""
         for line in NEVER_DRAWN:
             self.type_line(line)
-        self.wait_until(lambda: REVEAL_PREFIX in self.screen() and self.state() == WAITING,
-                        "the game to be lost")
+        self.wait_until(
+            lambda: REVEAL_PREFIX in self.screen() and self.state() == WAITING,
+            "the game to be lost",
+        )
         return revealed_code(self.screen())
 
     def code(self):
@@ -405,45 +453,54 @@ class PagePlayed:
     def watch_host(self):
         """Counts the page's calls of the host from now on. The host may be frozen, so it
         is watched through a stand-in of its own."""
-        self.js("const host = window.realHost = window.realHost || QuorvaneHost;"
-                " window.hostCalls = {decode: 0, run: 0};"
-                " window.QuorvaneHost = {"
-                "   decode: (text) => (hostCalls.decode++, host.decode(text)),"
-                "   run: (options) => (hostCalls.run++, host.run(options))};")
+        self.js(
+            "const host = window.realHost = window.realHost || QuorvaneHost;"
+            " window.hostCalls = {decode: 0, run: 0};"
+            " window.QuorvaneHost = {"
+            "   decode: (text) => (hostCalls.decode++, host.decode(text)),"
+            "   run: (options) => (hostCalls.run++, host.run(options))};"
+        )
 
     def host_calls(self):
         return self.js("return window.hostCalls")
 
     def watch_stalls(self):
         """Notes, from now on, the longest time the page's own timers were held up."""
-        self.js("window.stalls = {longest: 0, last: performance.now()};"
-                " window.stallWatch = setInterval(() => {"
-                "   const now = performance.now();"
-                "   stalls.longest = Math.max(stalls.longest, now - stalls.last);"
-                "   stalls.last = now;"
-                " }, arguments[0]);", STALL_PROBE_MS)
+        self.js(
+            "window.stalls = {longest: 0, last: performance.now()};"
+            " window.stallWatch = setInterval(() => {"
+            "   const now = performance.now();"
+            "   stalls.longest = Math.max(stalls.longest, now - stalls.last);"
+            "   stalls.last = now;"
+            " }, arguments[0]);",
+            STALL_PROBE_MS,
+        )
 
     def longest_stall(self):
         return self.js("clearInterval(stallWatch); return stalls.longest") / 1000
 
     def assert_no_sideways_scroll(self):
-        width, visible = self.js("const page = document.documentElement;"
-                                 " return [page.scrollWidth, page.clientWidth];")
+        width, visible = self.js(
+            "const page = document.documentElement;" " return [page.scrollWidth, page.clientWidth];"
+        )
         self.assertLessEqual(width, visible, "the page scrolls sideways")
 
     def accessible_name(self, element_id):
         document = self.cdp("DOM.getDocument")["root"]["nodeId"]
         node = self.cdp("DOM.querySelector", nodeId=document, selector="#" + element_id)
-        tree = self.cdp("Accessibility.getPartialAXTree", nodeId=node["nodeId"],
-                        fetchRelatives=False)
+        tree = self.cdp(
+            "Accessibility.getPartialAXTree", nodeId=node["nodeId"], fetchRelatives=False
+        )
         # Older Chromium keeps the spaces that end a label's text.
         return tree["nodes"][0]["name"]["value"].strip()
 
     def last_said(self):
         """What the live region announced last, a line at a time."""
-        return self.js("const said = document.getElementById(arguments[0]).lastElementChild;"
-                       " return said ? [...said.children].map(p => p.textContent) : [];",
-                       SPOKEN)
+        return self.js(
+            "const said = document.getElementById(arguments[0]).lastElementChild;"
+            " return said ? [...said.children].map(p => p.textContent) : [];",
+            SPOKEN,
+        )
 
     def assert_marks_said(self, marks, next_prompt):
         """The live region said the marks in words, then the prompt, and nothing older."""
@@ -465,12 +522,15 @@ class PagePlayed:
         self.open_page(PHONE)
         self.assertEqual(self.focused_id(), FIELD)
         self.assertEqual(self.field().get_attribute("inputmode"), "numeric")
-        self.assertTrue(self.element(ENTER_BUTTON).is_displayed(),
-                        "a number pad without Enter needs the page's own")
+        self.assertTrue(
+            self.element(ENTER_BUTTON).is_displayed(),
+            "a number pad without Enter needs the page's own",
+        )
         self.assertEqual(self.accessible_name(FIELD), prompt(1).strip())
         self.assertEqual(self.last_said(), WELCOME.splitlines() + [prompt(1).strip()])
-        self.assertEqual(self.js("return performance.getEntriesByName(arguments[0]).length",
-                                 FIRST_WAIT_MARK), 1)
+        self.assertEqual(
+            self.js("return performance.getEntriesByName(arguments[0]).length", FIRST_WAIT_MARK), 1
+        )
         self.assert_no_sideways_scroll()
 
     def test_won_game_with_refused_lines_on_the_way(self):
@@ -576,45 +636,62 @@ class PagePlayed:
                 self.watch_stalls()
                 self.paste(pasted)
                 if not pasted.endswith("\n"):
-                    self.wait_until(lambda: len(self.field_value()) == len(pasted),
-                                    "the paste to reach the field")
+                    self.wait_until(
+                        lambda: len(self.field_value()) == len(pasted),
+                        "the paste to reach the field",
+                    )
                     self.field().send_keys(Keys.ENTER)
                 for line in lines:
                     transcript.line(line, code)
                 self.wait_for_screen(transcript.text, WAITING)
-                self.assertLess(self.longest_stall(), MAX_STALL_SECONDS,
-                                "the page stopped answering while the game read the paste")
+                self.assertLess(
+                    self.longest_stall(),
+                    MAX_STALL_SECONDS,
+                    "the page stopped answering while the game read the paste",
+                )
                 self.assertEqual(self.field_value(), "")
                 self.assert_no_sideways_scroll()
                 started = time.monotonic()
                 self.type_line(code)
                 transcript.line(code, code)
                 self.wait_for_screen(transcript.text, WAITING)
-                self.assertLess(time.monotonic() - started, RESPONSIVE_SECONDS,
-                                "a line typed after the paste was answered too late")
+                self.assertLess(
+                    time.monotonic() - started,
+                    RESPONSIVE_SECONDS,
+                    "a line typed after the paste was answered too late",
+                )
 
     def test_links_and_favicons_are_in_the_folder(self):
         self.open_page()
-        links = self.js("return [...document.querySelectorAll('a[href], link[href]')]"
-                        ".map(a => [a.rel || a.textContent.trim(), a.href])")
+        links = self.js(
+            "return [...document.querySelectorAll('a[href], link[href]')]"
+            ".map(a => [a.rel || a.textContent.trim(), a.href])"
+        )
         targets = dict(links)
         self.assertEqual(targets["icon"], self.url("quorvane.svg"))
         self.assertEqual(targets["Manual"], self.url("quorvane.html"))
         self.assertEqual(targets["Licence"], self.url("LICENSE.txt"))
         for name, href in links:
             self.assertTrue(href.startswith(self.base_url), name)
-            self.assertTrue((self.page / href[len(self.base_url):]).is_file(), href)
+            self.assertTrue((self.page / href[len(self.base_url) :]).is_file(), href)
         self.driver.find_element(By.LINK_TEXT, "Manual").click()
-        self.wait_until(lambda: self.driver.current_url == self.url("quorvane.html")
-                        and self.js("return document.readyState") == "complete",
-                        "the manual to open")
+        self.wait_until(
+            lambda: self.driver.current_url == self.url("quorvane.html")
+            and self.js("return document.readyState") == "complete",
+            "the manual to open",
+        )
         # The manual reads as the page does: its stylesheet, not the browser's defaults.
-        self.assertEqual(self.js("return getComputedStyle(document.documentElement)"
-                                 ".backgroundColor"), PAPER)
+        self.assertEqual(
+            self.js("return getComputedStyle(document.documentElement)" ".backgroundColor"), PAPER
+        )
         # Without an icon of its own, a browser asks the server's root for /favicon.ico.
-        self.assertEqual(self.js("const icon = document.querySelector('link[rel=icon]');"
-                                 " return icon && icon.href"), self.url("quorvane.svg"),
-                         "the manual names no favicon")
+        self.assertEqual(
+            self.js(
+                "const icon = document.querySelector('link[rel=icon]');" " return icon && icon.href"
+            ),
+            self.url("quorvane.svg"),
+            "the manual names no favicon",
+        )
         self.assert_no_sideways_scroll()
 
     def test_screenshots_light_and_dark(self):
@@ -665,11 +742,15 @@ class FromServer(PagePlayed, unittest.TestCase):
     def test_server_was_asked_for_files_of_the_folder_only(self):
         self.open_page()
         self.driver.get(self.url("quorvane.html"))
-        self.wait_until(lambda: self.js("return document.readyState") == "complete",
-                        "the manual to load")
+        self.wait_until(
+            lambda: self.js("return document.readyState") == "complete", "the manual to load"
+        )
         self.assertIn((SERVED_FOLDER + "quorvane.svg", 200), self.requests, "no favicon")
-        refused = [(path, status) for path, status in self.requests
-                   if not path.startswith(SERVED_FOLDER) or status >= 400]
+        refused = [
+            (path, status)
+            for path, status in self.requests
+            if not path.startswith(SERVED_FOLDER) or status >= 400
+        ]
         self.assertEqual(refused, [])
 
 

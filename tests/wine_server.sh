@@ -27,7 +27,10 @@ start)
     # Wine says what it does to the prefix, and that it lacks its 32-bit half; only a
     # failure is worth showing.
     log=$WINEPREFIX/wineboot.log
-    wine wineboot --init </dev/null >"$log" 2>&1 || { cat -- "$log" >&2; exit 1; }
+    wine wineboot --init </dev/null >"$log" 2>&1 || {
+        cat -- "$log" >&2
+        exit 1
+    }
     ;;
 stop)
     wineserver -k 2>/dev/null || :

@@ -17,7 +17,10 @@
 set -u
 
 me=tools/fresh-root.sh
-usage() { echo "usage: $me SUITE [COMMAND]" >&2; exit 2; }
+usage() {
+    echo "usage: $me SUITE [COMMAND]" >&2
+    exit 2
+}
 [ $# -ge 1 ] || usage
 suite=$1
 shift
@@ -26,7 +29,10 @@ case $suite in '' | [!a-z]* | *[!a-z0-9-]*) usage ;; esac
 # Ten guesses the game never draws lose the game; the empty line is the final Enter.
 lost_game="printf '%s\n' 1062 1072 1082 1092 1302 1320 1342 1352 1362 1372 ''"
 command=${*:-"$lost_game | make play && make test"}
-[ "$(id -u)" -eq 0 ] || { echo "$me: needs root, to mount and to chroot" >&2; exit 2; }
+[ "$(id -u)" -eq 0 ] || {
+    echo "$me: needs root, to mount and to chroot" >&2
+    exit 2
+}
 
 # What is unpacked and run as root, with this machine's /dev bound in, must be something only
 # root could have made: in /var/tmp, anyone could plant a tarball or a symbolic link for it.
@@ -122,7 +128,10 @@ git_dir=$(git -C "$project" rev-parse --absolute-git-dir) &&
 
 # MIRROR, or the host's own Debian mirror (not its security archive), where the registry is.
 mirror() {
-    [ -z "${MIRROR:-}" ] || { echo "$MIRROR"; return; }
+    [ -z "${MIRROR:-}" ] || {
+        echo "$MIRROR"
+        return
+    }
     sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | tr ' ' '\n' |
         grep -v security | grep -m 1 . ||
         awk '$1 == "deb" && $2 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null | grep . ||
@@ -133,7 +142,10 @@ make_cache() {
     if ! command -v debootstrap >/dev/null; then
         { apt-get -q -o DPkg::Lock::Timeout=600 update &&
             apt-get -q -y -o DPkg::Lock::Timeout=600 install debootstrap; } </dev/null >/dev/null 2>&1 ||
-            { echo "$me: cannot install debootstrap" >&2; return 1; }
+            {
+                echo "$me: cannot install debootstrap" >&2
+                return 1
+            }
     fi
     build=$(mktemp -d "$cache_dir/build.XXXXXX") &&
         build_log=$(mktemp "$cache_dir/debootstrap.XXXXXX.log") &&
@@ -176,10 +188,12 @@ cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
 # say): another machine on its network has them too, or it would reach no registry over TLS.
 extra_cas=(/usr/local/share/ca-certificates/*.crt)
 if [ -e "${extra_cas[0]}" ]; then
-    mkdir -p "$root/usr/local/share/ca-certificates" &&
+    if ! { mkdir -p "$root/usr/local/share/ca-certificates" &&
         cp -- "${extra_cas[@]}" "$root/usr/local/share/ca-certificates/" &&
-        chroot "$root" update-ca-certificates >/dev/null 2>&1 ||
-        { echo "$me: cannot give $root this machine's certificate authorities" >&2; exit 1; }
+        chroot "$root" update-ca-certificates >/dev/null 2>&1; }; then
+        echo "$me: cannot give $root this machine's certificate authorities" >&2
+        exit 1
+    fi
 fi
 # Private mounts: nothing mounted or unmounted in the root reaches the host's own.
 mount_private() { # TARGET, then mount's own arguments

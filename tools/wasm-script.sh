@@ -5,7 +5,10 @@
 #
 # Usage: tools/wasm-script.sh PROGRAM.wasm SCRIPT.js
 set -eu
-[ $# -eq 2 ] || { echo "usage: $0 PROGRAM.wasm SCRIPT.js" >&2; exit 2; }
+[ $# -eq 2 ] || {
+    echo "usage: $0 PROGRAM.wasm SCRIPT.js" >&2
+    exit 2
+}
 {
     printf 'globalThis.QuorvaneGame = "'
     base64 -w0 "$1"

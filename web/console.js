@@ -305,7 +305,7 @@
     offerNewGame(
       status === 0
         ? "The game is over. Press Enter for a new game."
-        : "The game stopped with status " + status + ". Press Enter for a new game."
+        : "The game stopped with status " + status + ". Press Enter for a new game.",
     );
   }
 

@@ -244,11 +244,11 @@ function decode(base64) {
 // Plays one game to its end; resolves to its exit status.
 async function run({ game, args = [], read, write, now = () => Date.now(), onWait }) {
   const argv = [PROGRAM, ...args.map(String)];
-  const shim = new WASI(argv, [], [
-    new InputStream(),
-    new OutputStream(STDOUT, write),
-    new OutputStream(STDERR, write),
-  ]);
+  const shim = new WASI(
+    argv,
+    [],
+    [new InputStream(), new OutputStream(STDOUT, write), new OutputStream(STDERR, write)],
+  );
   const suspender = new Suspender();
   const imports = {
     ...shim.wasiImport,

@@ -66,7 +66,7 @@ async function read(maxBytes) {
 // All of bytes to fd 1 or 2, or the error that stopped it (EPIPE, ENOSPC), which the game
 // reports as its own. Node ignores SIGPIPE, so a reader gone is EPIPE here.
 function write(fd, bytes) {
-  for (let done = 0; done < bytes.length; ) {
+  for (let done = 0; done < bytes.length;) {
     try {
       done += fs.writeSync(fd, bytes, done, bytes.length - done);
     } catch (error) {
