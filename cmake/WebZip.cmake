@@ -4,10 +4,9 @@
 # program, its blocking reads made resumable by binaryen's asyncify, so that the page can
 # answer them as the player types; web/host.js runs it, bundled by esbuild with the WASI
 # shim from npm into one classic script, as a page opened from its file may load no module.
-# Everything the folder holds is made here, in a fixed order with fixed times, so the same
-# source gives the same zip bytes.
-include(cmake/ReleaseTime.cmake)
-release_time(+%s QUORVANE_RELEASE_EPOCH)
+# Everything the folder holds is made here, and packed by release_zip() in a fixed order with
+# fixed times, so the same source gives the same zip bytes.
+include(cmake/ReleaseZip.cmake)
 find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
@@ -63,29 +62,14 @@ add_custom_command(OUTPUT ${page}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
     ${CMAKE_CURRENT_SOURCE_DIR}/web/bundled-licence.txt ${shim_licence} > ${page}/LICENSE.txt
   DEPENDS LICENSE web/bundled-licence.txt ${npm_installed} VERBATIM)
-set(web_made index.html quorvane-host.js quorvane-game.js quorvane.html LICENSE.txt)
-list(TRANSFORM web_made PREPEND ${page}/)
-# The script, the stylesheet and the icon, as they are.
-set(web_copied web/console.js web/quorvane.css data/quorvane.svg)
-
-# Members in a fixed order, the page first, each 0644 with the release's time, which zip
-# writes as the local time: TZ says which. -X leaves out the owner and the other times,
-# -D the folder's own entry.
-set(web_stage ${CMAKE_CURRENT_BINARY_DIR}/${web_zip_name})
-set(source ${CMAKE_CURRENT_SOURCE_DIR})
-set(web_members index.html quorvane.js quorvane-host.js quorvane-game.js quorvane.css
-  quorvane.svg quorvane.html LICENSE.txt)
-list(TRANSFORM web_members PREPEND ${web_zip_name}/ OUTPUT_VARIABLE web_zip_paths)
-add_custom_command(OUTPUT ${web_zip_name}.zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_stage} ${web_zip_name}.zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_made} ${web_stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${source}/web/console.js ${web_stage}/quorvane.js
-  COMMAND ${CMAKE_COMMAND} -E copy ${source}/web/quorvane.css ${source}/data/quorvane.svg ${web_stage}
-  COMMAND chmod 0644 ${web_zip_paths}
-  COMMAND touch -d @${QUORVANE_RELEASE_EPOCH} ${web_zip_paths}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -D -9 -q ${web_zip_name}.zip ${web_zip_paths}
-  DEPENDS ${web_made} ${web_copied}
-  COMMENT "Packing ${CMAKE_CURRENT_BINARY_DIR}/${web_zip_name}.zip"
-  VERBATIM)
-add_custom_target(web_zip ALL DEPENDS ${web_zip_name}.zip)
+# The page first, then what it loads and the manual; the script, the stylesheet and the icon
+# as they are, the rest made above.
+release_zip(web_zip ${web_zip_name} MEMBERS
+  index.html ${page}/index.html
+  quorvane.js ${CMAKE_CURRENT_SOURCE_DIR}/web/console.js
+  quorvane-host.js ${page}/quorvane-host.js
+  quorvane-game.js ${page}/quorvane-game.js
+  quorvane.css ${CMAKE_CURRENT_SOURCE_DIR}/web/quorvane.css
+  quorvane.svg ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
+  quorvane.html ${page}/quorvane.html
+  LICENSE.txt ${page}/LICENSE.txt)

@@ -4,8 +4,7 @@
 # line ends. quorvane.exe needs no DLL but Windows' own, as the C++ and GCC runtimes are
 # linked into it; it is stripped, and carries the game's icon and version for Explorer to
 # show. No link time goes into its header, so the same source gives the same bytes.
-include(cmake/ReleaseTime.cmake)
-release_time(+%s QUORVANE_RELEASE_EPOCH)
+include(cmake/ReleaseZip.cmake)
 
 enable_language(RC)
 target_link_options(quorvane PRIVATE -static -s LINKER:--no-insert-timestamp)
@@ -42,7 +41,6 @@ add_custom_command(OUTPUT ${manual_html}
   DEPENDS ${man_page} VERBATIM)
 # A README of the player's own, and the licence, copied as it is. Windows' Notepad has read
 # LF alone only since 2018; the player's editor may be older.
-set(windows_texts ${CMAKE_CURRENT_BINARY_DIR}/README.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
 set(QUORVANE_WINDOWS_TITLE "Quorvane ${PROJECT_VERSION} for Windows")
 string(LENGTH "${QUORVANE_WINDOWS_TITLE}" title_length)
 string(REPEAT "=" ${title_length} QUORVANE_WINDOWS_TITLE_RULE)
@@ -51,22 +49,10 @@ add_custom_command(OUTPUT LICENSE.txt
   COMMAND sed -e "s/$/\\r/" ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE > LICENSE.txt
   DEPENDS LICENSE VERBATIM)
 
-# Members in a fixed order, each with fixed permissions and the release's time, which zip
-# writes as the local time: TZ says which. -X leaves out the owner and the other times,
-# -D the folder's own entry.
-set(zip_members $<TARGET_FILE:quorvane> ${manual_html} ${windows_texts})
-set(stage ${CMAKE_CURRENT_BINARY_DIR}/${windows_zip_name})
-set(staged quorvane.exe quorvane.html README.txt LICENSE.txt)
-list(TRANSFORM staged PREPEND ${windows_zip_name}/ OUTPUT_VARIABLE zip_paths)
-add_custom_command(OUTPUT ${windows_zip_name}.zip
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${windows_zip_name}.zip
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${zip_members} ${stage}
-  COMMAND chmod 0644 ${zip_paths}
-  COMMAND chmod 0755 ${windows_zip_name}/quorvane.exe
-  COMMAND touch -d @${QUORVANE_RELEASE_EPOCH} ${zip_paths}
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0 zip -X -D -9 -q ${windows_zip_name}.zip ${zip_paths}
-  DEPENDS quorvane ${manual_html} ${windows_texts}
-  COMMENT "Packing ${CMAKE_CURRENT_BINARY_DIR}/${windows_zip_name}.zip"
-  VERBATIM)
-add_custom_target(windows_zip ALL DEPENDS ${windows_zip_name}.zip)
+# The game first, the one member that runs.
+release_zip(windows_zip ${windows_zip_name} MEMBERS
+  quorvane.exe $<TARGET_FILE:quorvane>
+  quorvane.html ${manual_html}
+  README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt
+  LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+  EXECUTABLES quorvane.exe)
