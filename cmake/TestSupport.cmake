@@ -1,7 +1,7 @@
 # What every build of the tests shares: GoogleTest, quorvane_test() to add a test program,
-# find_release_zip() and unpack_release() for a cross-built release, test_timeout, the fixed
-# clock the games run on, and game_tests, the tests that play a game through pipes (the Linux
-# game, the Windows zip's under Wine, the web zip's under Node).
+# cross_built_game_tests() to add one for a cross-built release's game, test_timeout, the
+# fixed clock the games run on, and game_tests, the tests that play a game through pipes (the
+# Linux game, the Windows zip's under Wine, the web zip's under Node).
 include_guard(GLOBAL)
 
 enable_testing()
@@ -51,6 +51,34 @@ function(unpack_release zip folder target)
     COMMENT "Unpacking ${zip}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${target}.stamp)
+endfunction()
+
+# cross_built_game_tests(NAME SETTING ZIP_NAME MAKER SOURCES source...
+#                        [PROPERTIES property value...] [BYPRODUCTS member...]):
+# in the folder of make test-windows or make test-web, which builds the tests alone, the test
+# program NAME for the game of ZIP_NAME.zip, which the cross-build in the folder that the
+# setting SETTING names made (MAKER makes it): game_tests and the SOURCES that start that
+# game, built once the zip is unpacked here. BYPRODUCTS names members of the zip that the
+# build is to know it unpacks. Sets cross_build, the cross-build's folder as an absolute
+# path, cross_built_zip, its zip, and unpacked_release, the zip's folder, unpacked.
+function(cross_built_game_tests name setting zip_name maker)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "SOURCES;PROPERTIES;BYPRODUCTS")
+  if(NOT BUILD_TESTING)
+    message(FATAL_ERROR "${setting} builds tests, and BUILD_TESTING is off")
+  endif()
+  find_release_zip(${${setting}} ${zip_name} ${maker} build zip)
+  set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
+  set(folder ${unpacked}/${zip_name})
+  list(TRANSFORM arg_BYPRODUCTS PREPEND ${folder}/)
+  unpack_release(${zip} ${unpacked} cross_built_game BYPRODUCTS ${arg_BYPRODUCTS})
+
+  quorvane_test(${name} SOURCES ${game_tests} ${arg_SOURCES} PROPERTIES ${arg_PROPERTIES})
+  target_compile_definitions(${name} PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(${name} PRIVATE Threads::Threads)
+  add_dependencies(${name} cross_built_game)
+  set(cross_build ${build} PARENT_SCOPE)
+  set(cross_built_zip ${zip} PARENT_SCOPE)
+  set(unpacked_release ${folder} PARENT_SCOPE)
 endfunction()
 
 # The games run on a clock held still, so that each test knows the code beforehand. The

@@ -2,34 +2,25 @@
 # cross-build in QUORVANE_TEST_WEB_BUILD made, unpacked here. Its game plays the tests that
 # work through pipes under Node, run by the page's own host (web/node.js loads the zip's
 # quorvane-host.js and quorvane-game.js), and its page is played in headless Chromium.
-if(NOT BUILD_TESTING)
-  message(FATAL_ERROR "QUORVANE_TEST_WEB_BUILD builds tests, and BUILD_TESTING is off")
-endif()
 include(cmake/TestSupport.cmake)
 find_program(NODE node REQUIRED)
 # Debian's own Python, for which its python3-selenium is installed, whichever python3
 # comes first in PATH.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-find_release_zip(${QUORVANE_TEST_WEB_BUILD} ${web_zip_name} "make web" web_build web_zip)
-set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
-set(web_folder ${unpacked}/${web_zip_name})
-unpack_release(${web_zip} ${unpacked} web_game)
-
-quorvane_test(quorvane_web_test SOURCES ${game_tests} tests/node_runner.cpp)
+cross_built_game_tests(quorvane_web_test
+  QUORVANE_TEST_WEB_BUILD ${web_zip_name} "make web"
+  SOURCES tests/node_runner.cpp)
 target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_WEB_GAME
   QUORVANE_NODE="${NODE}"
   QUORVANE_NODE_FACE="${CMAKE_CURRENT_SOURCE_DIR}/web/node.js"
-  QUORVANE_WEB_FOLDER="${web_folder}"
-  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixed_clock.js"
-  QUORVANE_VERSION="${PROJECT_VERSION}")
-target_link_libraries(quorvane_web_test PRIVATE Threads::Threads)
-add_dependencies(quorvane_web_test web_game)
+  QUORVANE_WEB_FOLDER="${unpacked_release}"
+  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixed_clock.js")
 
 # The page in a real browser, from its file and from a server on 127.0.0.1; the screenshots
 # it takes, phone-sized and desktop-wide, light and dark, are left in screenshots/.
 add_test(NAME web_page
   COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web_page_test.py
-    ${web_folder} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+    ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
 set_tests_properties(web_page PROPERTIES TIMEOUT ${test_timeout} LABELS web_page)

@@ -3,20 +3,11 @@
 # here, plays the tests that work through pipes under Wine, in a Wine prefix of this folder's
 # own that no display is needed for. One Wine server, started before the first game and
 # stopped after the last, serves them all: each game then starts in a fraction of a second.
-if(NOT BUILD_TESTING)
-  message(FATAL_ERROR "QUORVANE_TEST_WINDOWS_BUILD builds tests, and BUILD_TESTING is off")
-endif()
 include(cmake/TestSupport.cmake)
 find_program(WINE wine REQUIRED)
 find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(WRESTOOL wrestool REQUIRED)
 find_program(WINDOWS_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
-
-find_release_zip(${QUORVANE_TEST_WINDOWS_BUILD} ${windows_zip_name} "make windows"
-  windows_build windows_zip)
-set(unpacked ${CMAKE_CURRENT_BINARY_DIR}/unpacked)
-set(windows_game ${unpacked}/${windows_zip_name}/quorvane.exe)
-unpack_release(${windows_zip} ${unpacked} windows_game BYPRODUCTS ${windows_game})
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
 set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine_server.sh)
@@ -37,22 +28,23 @@ add_test(NAME windows_game_compiles_without_warnings
 set_tests_properties(windows_game_compiles_without_warnings PROPERTIES
   TIMEOUT ${test_timeout} LABELS quorvane_windows_test)
 
-quorvane_test(quorvane_windows_test
-  SOURCES ${game_tests} tests/wine_runner.cpp tests/windows_zip_test.cpp
-  PROPERTIES FIXTURES_REQUIRED wine)
+set(windows_game quorvane.exe)
+cross_built_game_tests(quorvane_windows_test
+  QUORVANE_TEST_WINDOWS_BUILD ${windows_zip_name} "make windows"
+  SOURCES tests/wine_runner.cpp tests/windows_zip_test.cpp
+  PROPERTIES FIXTURES_REQUIRED wine
+  BYPRODUCTS ${windows_game})
 target_compile_definitions(quorvane_windows_test PRIVATE
   QUORVANE_WINDOWS_GAME
-  QUORVANE_BINARY="${windows_game}"
+  QUORVANE_BINARY="${unpacked_release}/${windows_game}"
   QUORVANE_WINE="${WINE}"
   QUORVANE_WINEPREFIX="${wine_prefix}"
-  QUORVANE_WINDOWS_ZIP="${windows_zip}"
-  QUORVANE_TEST_WINDOWS_BUILD="${windows_build}"
+  QUORVANE_WINDOWS_ZIP="${cross_built_zip}"
+  QUORVANE_TEST_WINDOWS_BUILD="${cross_build}"
   QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
   QUORVANE_OBJDUMP="${OBJDUMP}"
   QUORVANE_WRESTOOL="${WRESTOOL}"
   CMAKE_COMMAND="${CMAKE_COMMAND}"
-  QUORVANE_VERSION="${PROJECT_VERSION}"
   QUORVANE_YEAR="${QUORVANE_YEAR}"
   QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>")
-target_link_libraries(quorvane_windows_test PRIVATE Threads::Threads)
-add_dependencies(quorvane_windows_test windows_game quorvane_fixed_clock)
+add_dependencies(quorvane_windows_test quorvane_fixed_clock)
