@@ -12,11 +12,6 @@ INSTALL_MISSING ?= yes
 export INSTALL_MISSING
 MAKEFLAGS += --no-print-directory
 DEPS := tools/deps.sh
-WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
-WEB_TOOLCHAIN := cmake/wasi-wasm32.cmake
-# The native build that tests the Windows zip's game under Wine lives in the Windows folder.
-WINDOWS_TEST_BUILD = $(WINDOWS_BUILD)/test
-WEB_TEST_BUILD = $(WEB_BUILD)/test
 
 # A compiler named on the command line or in the environment (CXX=clang++) is the one
 # deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
@@ -113,44 +108,35 @@ package:
 	cd "$(PACKAGE_BUILD)" && umask 022 && cpack
 	@ls "$(PACKAGE_BUILD)"/*.deb
 
-# The Windows zip, cross-built with MinGW-w64; the toolchain file names the compilers, so CXX
-# has no say here. The tests are left to test-windows, which runs the game under Wine.
-windows:
-	@$(DEPS) windows
-	cmake -S . -B "$(WINDOWS_BUILD)" -DCMAKE_TOOLCHAIN_FILE="$(WINDOWS_TOOLCHAIN)" \
-		-DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
-	cmake --build "$(WINDOWS_BUILD)" -j $(JOBS)
-	@ls "$(WINDOWS_BUILD)"/*.zip
+# The two cross-builds, each leaving a zip: make windows cross-builds the game with
+# MinGW-w64; make web cross-builds it for WebAssembly with clang's wasm32-wasi target, with the
+# page that plays it, whose JavaScript packages come from the npm registry, as
+# web/package-lock.json pins them. Each has variables that start with its name in capitals:
+# _BUILD, its folder; _TOOLCHAIN, its toolchain file, which names the compilers, so CXX has no
+# say here; _OPTIONS, any options of its own.
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+WEB_TOOLCHAIN := cmake/wasi-wasm32.cmake
+WEB_OPTIONS := -DCMAKE_BUILD_TYPE=MinSizeRel
+windows test-windows: cross := WINDOWS
+web test-web: cross := WEB
+cross_build = $($(cross)_BUILD)
+windows web:
+	@$(DEPS) $@
+	cmake -S . -B "$(cross_build)" -DCMAKE_TOOLCHAIN_FILE="$($(cross)_TOOLCHAIN)" \
+		$($(cross)_OPTIONS) -DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
+	cmake --build "$(cross_build)" -j $(JOBS)
+	@ls "$(cross_build)"/*.zip
 
-# The zip that make windows leaves, tested: its very quorvane.exe, unpacked, plays the tests
-# that work through pipes under Wine, from a native build of the tests alone. make test needs
-# no Wine.
-test-windows: windows
-	@$(DEPS) test-windows
-	$(call configure_tests,$(WINDOWS_TEST_BUILD),-DQUORVANE_WERROR=ON) \
-		-DQUORVANE_TEST_WINDOWS_BUILD="$(WINDOWS_BUILD)"
-	cmake --build "$(WINDOWS_TEST_BUILD)" -j $(JOBS)
-	ctest --test-dir "$(WINDOWS_TEST_BUILD)" --output-on-failure -j $(JOBS)
-
-# The browser's zip: the game cross-built for WebAssembly with clang's wasm32-wasi target, and
-# the page that plays it; the toolchain file names the compilers, so CXX has no say here. The
-# JavaScript packages come from the npm registry, as web/package-lock.json pins them.
-web:
-	@$(DEPS) web
-	cmake -S . -B "$(WEB_BUILD)" -DCMAKE_TOOLCHAIN_FILE="$(WEB_TOOLCHAIN)" \
-		-DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
-	cmake --build "$(WEB_BUILD)" -j $(JOBS)
-	@ls "$(WEB_BUILD)"/*.zip
-
-# The zip that make web leaves, tested: its game plays the tests that work through pipes under
-# Node, through the page's own host, and its page is played in headless Chromium, from a native
-# build of the tests alone. make test needs neither.
-test-web: web
-	@$(DEPS) test-web
-	$(call configure_tests,$(WEB_TEST_BUILD),-DQUORVANE_WERROR=ON) \
-		-DQUORVANE_TEST_WEB_BUILD="$(WEB_BUILD)"
-	cmake --build "$(WEB_TEST_BUILD)" -j $(JOBS)
-	ctest --test-dir "$(WEB_TEST_BUILD)" --output-on-failure -j $(JOBS)
+# The zip that a cross-build leaves, tested from a native build of the tests alone in test/ of
+# the cross-build's folder: its very game, unpacked, plays the tests that work through pipes,
+# the Windows zip's quorvane.exe under Wine, the browser's game under Node through the page's
+# own host; the browser's page is played in headless Chromium. make test needs none of these.
+test-windows test-web: test-%: %
+	@$(DEPS) $@
+	$(call configure_tests,$(cross_build)/test,-DQUORVANE_WERROR=ON) \
+		-DQUORVANE_TEST_$(cross)_BUILD="$(cross_build)"
+	cmake --build "$(cross_build)/test" -j $(JOBS)
+	ctest --test-dir "$(cross_build)/test" --output-on-failure -j $(JOBS)
 
 # The package built twice by reprotest, the second time with what Debian's own
 # reproducibility testing varies (time, umask, build path, locale, time zone, host name, file
