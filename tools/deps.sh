@@ -7,8 +7,7 @@
 # missing is installed with apt-get (as root, or through sudo); with INSTALL_MISSING=no it is
 # only reported. With everything here it does nothing at all.
 #
-# Usage: tools/deps.sh TARGET   (play, test, lint, format, package, windows, test-windows,
-#                                web, test-web, dist, bench, bench-web, memcheck or reprotest)
+# Usage: tools/deps.sh TARGET, one of the make targets that packages() below lists
 # The compiler is the one CXX names (g++ when it is unset), as for the build.
 set -eu
 
@@ -67,6 +66,12 @@ packages() {
     esac
 }
 
+# The targets that packages() lists, as its usage names them: its own labels, read from this
+# file, so that a target added there is named here too.
+targets() {
+    sed -n '/^packages() {$/,/^}$/s/^    \([a-z][a-z| -]*\)).*/\1/p' "$0" | tr -d ' ' | paste -sd '|'
+}
+
 # A program linked with the given flags, to nowhere.
 links() {
     # shellcheck disable=SC2086 # CXX may carry words of its own, as CMake allows
@@ -123,7 +128,7 @@ missing() {
 
 # shellcheck disable=SC2015 # packages fails for an unknown target, and then so does this
 [ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me play|test|lint|format|package|windows|test-windows|web|test-web|dist|bench|bench-web|memcheck|reprotest" >&2
+    echo "$me: usage: $me $(targets)" >&2
     exit 2
 }
 absent=$(missing "$wanted")
