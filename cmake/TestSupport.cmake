@@ -2,6 +2,8 @@
 # cross_built_game_tests() to add one for a cross-built release's game, test_timeout, the
 # fixed clock the games run on, and game_tests, the tests that play a game through pipes (the
 # Linux game, the Windows zip's under Wine, the web zip's under Node).
+# What starts and drives a game is in tests/harness/; the tests, and their own account of the
+# game, are in tests/.
 include_guard(GLOBAL)
 
 enable_testing()
@@ -83,15 +85,15 @@ endfunction()
 
 # The games run on a clock held still, so that each test knows the code beforehand. The
 # library is preloaded into games of every build, so it carries no sanitizer of its own.
-add_library(quorvane_fixed_clock MODULE tests/fixed_clock.cpp)
+add_library(quorvane_fixed_clock MODULE tests/harness/fixed_clock.cpp)
 target_compile_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
 target_link_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
 
 # The tests that play the real game through pipes, as they play a Linux or a Windows game;
-# each program adds the way it starts its game (tests/*_runner.cpp).
+# each program adds the way it starts its game (tests/harness/*_runner.cpp).
 set(game_tests
   tests/command_line_test.cpp
-  tests/game_process.cpp
+  tests/harness/game_process.cpp
   tests/game_test.cpp
   tests/input_limits_test.cpp
   tests/interactive_test.cpp

@@ -7,7 +7,8 @@ quorvane_test(quorvane_rules_test SOURCES tests/rules_test.cpp)
 target_include_directories(quorvane_rules_test PRIVATE src)
 
 # These run the real game, so they are built after it and told where it is.
-quorvane_test(quorvane_game_test SOURCES ${game_tests} tests/linux_runner.cpp tests/terminal_test.cpp)
+quorvane_test(quorvane_game_test
+  SOURCES ${game_tests} tests/harness/linux_runner.cpp tests/terminal_test.cpp)
 set(sanitizer_runtime "")
 if(QUORVANE_SANITIZE)
   # GCC links the game to AddressSanitizer's shared runtime, which must come before

@@ -10,13 +10,13 @@ find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 cross_built_game_tests(quorvane_web_test
   QUORVANE_TEST_WEB_BUILD ${web_zip_name} "make web"
-  SOURCES tests/node_runner.cpp)
+  SOURCES tests/harness/node_runner.cpp)
 target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_WEB_GAME
   QUORVANE_NODE="${NODE}"
   QUORVANE_NODE_FACE="${CMAKE_CURRENT_SOURCE_DIR}/web/node.js"
   QUORVANE_WEB_FOLDER="${unpacked_release}"
-  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixed_clock.js")
+  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js")
 
 # The page in a real browser, from its file and from a server on 127.0.0.1; the screenshots
 # it takes, phone-sized and desktop-wide, light and dark, are left in screenshots/.

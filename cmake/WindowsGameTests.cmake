@@ -10,7 +10,7 @@ find_program(WRESTOOL wrestool REQUIRED)
 find_program(WINDOWS_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
-set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/wine_server.sh)
+set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/wine_server.sh)
 foreach(action start stop)
   add_test(NAME wine_server_${action} COMMAND ${wine_server} ${action})
   set_tests_properties(wine_server_${action} PROPERTIES
@@ -31,7 +31,7 @@ set_tests_properties(windows_game_compiles_without_warnings PROPERTIES
 set(windows_game quorvane.exe)
 cross_built_game_tests(quorvane_windows_test
   QUORVANE_TEST_WINDOWS_BUILD ${windows_zip_name} "make windows"
-  SOURCES tests/wine_runner.cpp tests/windows_zip_test.cpp
+  SOURCES tests/harness/wine_runner.cpp tests/windows_zip_test.cpp
   PROPERTIES FIXTURES_REQUIRED wine
   BYPRODUCTS ${windows_game})
 target_compile_definitions(quorvane_windows_test PRIVATE

@@ -1,6 +1,6 @@
 // What the game answers to options and arguments: help, its version, or a usage error, and
 // never a game.
-#include "game_process.h"
+#include "harness/game_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Whole games of the real binary, fed through pipes and compared byte for byte.
-#include "game_process.h"
+#include "harness/game_process.h"
 #include "known_code.h"
 #include "transcript.h"
 
@@ -21,8 +21,8 @@ constexpr int kInputEnded = 1;
 // The ten never-drawn guesses as a lost game shows them, from the first prompt on.
 std::string lost_turns(const std::string &code) {
     std::string shown;
-    for (int turn = 1; turn <= 10; ++turn) {
-        shown += prompt(turn) + feedback(kNeverDrawn[turn - 1], code);
+    for (int turn = 1; turn <= kGuesses; ++turn) {
+        shown += prompt(turn) + feedback(kNeverDrawn.at(turn - 1), code);
     }
     return shown;
 }
@@ -157,14 +157,14 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
     const auto code = revealed_code(outcome.output);
 
     std::string expected = kWelcome;
-    for (int turn = 1; turn <= 10; ++turn) {
+    for (int turn = 1; turn <= kGuesses; ++turn) {
         expected += prompt(turn);
         if (turn == 4) {
             for (std::size_t i = 0; i < rejected.size(); ++i) {
                 expected += kInvalid + prompt(turn);
             }
         }
-        expected += feedback(kNeverDrawn[turn - 1], code);
+        expected += feedback(kNeverDrawn.at(turn - 1), code);
     }
     EXPECT_EQ(expected + game_over(code), outcome.output);
     EXPECT_EQ(kGameLost, outcome.exit_code);
@@ -181,14 +181,14 @@ TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
 
 TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
     const auto &code = known_code();
-    std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 9);
+    std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + kGuesses - 1);
     lines.push_back(code);
     const auto outcome = run_game(as_input(lines) + "\n");
     std::string expected = kWelcome;
-    for (int turn = 1; turn <= 9; ++turn) {
-        expected += prompt(turn) + feedback(kNeverDrawn[turn - 1], code);
+    for (int turn = 1; turn < kGuesses; ++turn) {
+        expected += prompt(turn) + feedback(kNeverDrawn.at(turn - 1), code);
     }
-    EXPECT_EQ(expected + prompt(10) + kSolved, outcome.output);
+    EXPECT_EQ(expected + prompt(kGuesses) + kSolved, outcome.output);
     EXPECT_EQ(kGameWon, outcome.exit_code);
 }
 

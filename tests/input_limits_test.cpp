@@ -1,5 +1,5 @@
 // Input no player types by hand but a program can send: the game must neither grow nor stall.
-#include "game_process.h"
+#include "harness/game_process.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>

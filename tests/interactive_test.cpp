@@ -1,6 +1,7 @@
 // The game driven through pipes as a program plays it: each answer only after its prompt
 // shows.
-#include "game_process.h"
+#include "harness/game_process.h"
+#include "lost_game.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #ifndef KNOWN_CODE_H
 #define KNOWN_CODE_H
 
-#include "game_process.h"
+#include "harness/game_process.h"
 #include "transcript.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 //
 // A failing stream is replayed with the seed it reports, from the build folder:
 //   QUORVANE_SEED=<seed> QUORVANE_STREAMS=1 ./quorvane_game_test --gtest_filter='Reference*'
-#include "game_process.h"
+#include "harness/game_process.h"
 #include "known_code.h"
 #include "reference_model.h"
 #include "transcript.h"

@@ -55,7 +55,7 @@ inline bool acceptable_guess(const std::string &line) {
 
 inline ModelOutcome model_game(const std::string &code, LineSource lines) {
     std::string shown = kWelcome;
-    for (int turn = 1; turn <= 10; ++turn) {
+    for (int turn = 1; turn <= kGuesses; ++turn) {
         for (;;) {
             shown += prompt(turn);
             const auto line = lines.next();

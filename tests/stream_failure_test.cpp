@@ -2,7 +2,7 @@
 // says so on standard error and ends with status 2, never passing for a game played.
 // These games too run on the fixed clock: its preload opens no file, so a stream started
 // closed stays closed rather than becoming a file the preload opened.
-#include "game_process.h"
+#include "harness/game_process.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(WriteFailure, AClosedPipeEndsTheGame) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
-    ASSERT_TRUE(game.send(kNeverDrawn[0] + "\n"));
+    ASSERT_TRUE(game.send(kNeverDrawn.at(0) + "\n"));
     EXPECT_EQ(kEndedBySigpipe ? kKilledByBrokenPipe : kTrouble, game.finish());
     EXPECT_EQ(kEndedBySigpipe ? "" : kBrokenPipe, game.errors());
 }

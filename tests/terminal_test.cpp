@@ -1,7 +1,8 @@
 // The game on a terminal, as a person plays it: each answer typed only after its prompt
 // shows. A terminal that fails under the game's read is said to have failed, on standard
 // error with status 2, never passing for a game played, unless the game was over already.
-#include "game_process.h"
+#include "harness/game_process.h"
+#include "lost_game.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(ReadFailure, MidLineLeavesTheLineUnguessed) {
     ASSERT_TRUE(game.wait_for(prompt(1)));
     ASSERT_TRUE(game.wait_until_asleep());
     const long reads_before = game.reads_done();
-    ASSERT_TRUE(game.send(kNeverDrawn[0]));
+    ASSERT_TRUE(game.send(kNeverDrawn.at(0)));
     ASSERT_TRUE(game.wait_until_asleep(reads_before)); // the digits taken, the next read waiting
     game.close_output();
     EXPECT_EQ(kTrouble, game.finish());

@@ -19,6 +19,9 @@ const std::string kRevealPrefix = "The guess of the computer was: ";
 const std::vector<std::string> kNeverDrawn = {"1062", "1072", "1082", "1092", "1302",
                                               "1320", "1342", "1352", "1362", "1372"};
 
+// A game's turns: after this many guesses, none of them the code, the game is lost.
+constexpr int kGuesses = 10;
+
 inline std::string prompt(int guess_number) {
     return "Guess " + std::to_string(guess_number) + ": ";
 }
@@ -47,15 +50,6 @@ inline std::string feedback(const std::string &guess, const std::string &code) {
 inline std::string revealed_code(const std::string &output) {
     const auto at = output.rfind(kRevealPrefix);
     return at == std::string::npos ? "" : output.substr(at + kRevealPrefix.size(), 4);
-}
-
-// The text with each line feed as Windows ends a line: CR LF.
-inline std::string with_crlf(const std::string &text) {
-    std::string converted;
-    for (const char c : text) {
-        converted += c == '\n' ? "\r\n" : std::string(1, c);
-    }
-    return converted;
 }
 
 // The input lines joined, each ended by ending.

@@ -66,7 +66,7 @@ MAX_STALL_SECONDS = 20
 STALL_PROBE_MS = 20
 
 FIXED_SECOND = 1797336000
-FIXED_CLOCK = pathlib.Path(__file__).with_name("fixed_clock.js")
+FIXED_CLOCK = pathlib.Path(__file__).with_name("harness") / "fixed_clock.js"
 # The server serves the page one folder down, so that a request for anything beside the
 # folder, as a browser's own /favicon.ico, is seen to leave it.
 SERVED_FOLDER = "/quorvane/"

@@ -1,7 +1,7 @@
 // The Windows zip as a player unpacks it: one folder with the game and its documents, a game
 // that runs on a clean Windows and tells Explorer what it is.
 #include "command_output.h"
-#include "transcript.h"
+#include "harness/game_process.h"
 
 #include <gtest/gtest.h>
 

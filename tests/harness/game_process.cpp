@@ -1,6 +1,5 @@
 #include "game_process.h"
 #include "game_runner.h"
-#include "transcript.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -165,6 +164,14 @@ bool write_all(int fd, const std::string &bytes) {
 }
 
 } // namespace
+
+std::string with_crlf(const std::string &text) {
+    std::string converted;
+    for (const char c : text) {
+        converted += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    return converted;
+}
 
 bool game_is_wrapped() { return !words(std::getenv("QUORVANE_GAME_WRAPPER")).empty(); }
 
@@ -436,13 +443,4 @@ int Session::finish() {
     while (read_available(0) == Read::some) {
     }
     return exit_code_;
-}
-
-bool play_ten_guesses(Session &game, const std::string &enter) {
-    for (int turn = 1; turn <= 10; ++turn) {
-        if (!game.wait_for(prompt(turn)) || !game.send(kNeverDrawn.at(turn - 1) + enter)) {
-            return false;
-        }
-    }
-    return true;
 }

@@ -1,5 +1,6 @@
 // How the game under test is started: each test program that plays games is built with one
-// way, from one of tests/*_runner.cpp (the Linux game itself, or the Windows game under Wine).
+// way, from one of tests/harness/*_runner.cpp (the Linux game itself, the Windows game under
+// Wine, or the browser game under Node).
 #ifndef GAME_RUNNER_H
 #define GAME_RUNNER_H
 

@@ -17,6 +17,9 @@ constexpr bool kWindowsGame = true;
 constexpr bool kWindowsGame = false;
 #endif
 
+// The text with each line feed as Windows ends a line: CR LF.
+std::string with_crlf(const std::string &text);
+
 // Whether the game under test is the browser one, played by the page's host under Node.
 // Node ignores SIGPIPE, as Windows has none; and it opens /dev/null in place of a standard
 // stream that it was started without, so the game never learns that one was closed.
@@ -128,9 +131,5 @@ class Session {
     std::string output_;
     std::string errors_;
 };
-
-// Plays the ten never-drawn guesses, each ended by enter and sent only once its prompt
-// shows; false, with the output so far, if a prompt does not show.
-bool play_ten_guesses(Session &game, const std::string &enter);
 
 #endif
