@@ -10,9 +10,10 @@ memory_runs=11
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Ten guesses the game can never have drawn, so the game is always lost, then Enter: a copy
-# of kNeverDrawn in tests/transcript.h, where a test proves them never drawn.
-printf '%s\n' 1062 1072 1082 1092 1302 1320 1342 1352 1362 1372 '' >"$work/ten"
+# Ten guesses the game can never have drawn, so the game is always lost, then Enter: the
+# tests' own list, which a test proves never drawn.
+never_drawn=$(dirname -- "${BASH_SOURCE[0]}")/../tests/never_drawn.txt
+{ cat -- "$never_drawn" && echo; } >"$work/ten"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) print "1123" }' >"$work/million"
 line_bytes=$((256 * 1024 * 1024))
 

@@ -16,11 +16,14 @@ set(test_timeout 600)
 # quorvane_test(NAME SOURCES source... [PROPERTIES property value...]): a test program,
 # whose tests carry its name as their label (ctest -L), with the PROPERTIES given besides.
 # They are listed when the tests run rather than when they are built, so building needs only
-# the compiler (a cross-build cannot run the test programs).
+# the compiler (a cross-build cannot run the test programs). Each is told where the guesses
+# that lose a game are listed (tests/never_drawn.h reads them).
 function(quorvane_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PROPERTIES")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QUORVANE_NEVER_DRAWN_FILE="${CMAKE_CURRENT_SOURCE_DIR}/tests/never_drawn.txt")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
 endfunction()

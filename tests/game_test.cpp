@@ -1,6 +1,7 @@
 // Whole games of the real binary, fed through pipes and compared byte for byte.
 #include "harness/game_process.h"
 #include "known_code.h"
+#include "never_drawn.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ constexpr int kInputEnded = 1;
 std::string lost_turns(const std::string &code) {
     std::string shown;
     for (int turn = 1; turn <= kGuesses; ++turn) {
-        shown += prompt(turn) + feedback(kNeverDrawn.at(turn - 1), code);
+        shown += prompt(turn) + feedback(never_drawn().at(turn - 1), code);
     }
     return shown;
 }
@@ -94,7 +95,7 @@ TEST(HiddenCode, FollowsTheRealClockInWholeSeconds) {
     Launch launch;
     launch.real_clock = true;
     const auto first = std::time(nullptr);
-    const auto code = revealed_code(run_game(as_input(kNeverDrawn), launch).output);
+    const auto code = revealed_code(run_game(as_input(never_drawn()), launch).output);
     const auto last = std::time(nullptr);
     std::set<std::string> codes;
     for (auto second = first; second <= last; ++second) {
@@ -123,11 +124,12 @@ TEST_P(LostGames, ShowEveryFeedbackLineAndRevealTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     LostGame, LostGames,
-    testing::Values(LostCase{"EnterAtTheFinalWait", as_input(kNeverDrawn) + "\n"},
-                    LostCase{"CrLfLinesReadAsPlainLines", as_input(kNeverDrawn, "\r\n") + "\r\n"},
+    testing::Values(LostCase{"EnterAtTheFinalWait", as_input(never_drawn()) + "\n"},
+                    LostCase{"CrLfLinesReadAsPlainLines", as_input(never_drawn(), "\r\n") + "\r\n"},
                     // The last guess still counts without its line feed, and the end of
                     // input also ends the final wait.
-                    LostCase{"EndOfInputAtTheFinalWait", without_last_byte(as_input(kNeverDrawn))}),
+                    LostCase{"EndOfInputAtTheFinalWait",
+                             without_last_byte(as_input(never_drawn()))}),
     [](const testing::TestParamInfo<LostCase> &info) {
         return std::string(info.param.name);
     });
@@ -150,9 +152,9 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
                                                std::string{'\xc3', '\xa9', '1', '2'},
                                                std::string{'1', '\xb2', '3', '4'},
                                                "9999"};
-    std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + 3);
+    std::vector<std::string> lines(never_drawn().begin(), never_drawn().begin() + 3);
     lines.insert(lines.end(), rejected.begin(), rejected.end());
-    lines.insert(lines.end(), kNeverDrawn.begin() + 3, kNeverDrawn.end());
+    lines.insert(lines.end(), never_drawn().begin() + 3, never_drawn().end());
     const auto outcome = run_game(as_input(lines) + "\n");
     const auto code = revealed_code(outcome.output);
 
@@ -164,7 +166,7 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
                 expected += kInvalid + prompt(turn);
             }
         }
-        expected += feedback(kNeverDrawn.at(turn - 1), code);
+        expected += feedback(never_drawn().at(turn - 1), code);
     }
     EXPECT_EQ(expected + game_over(code), outcome.output);
     EXPECT_EQ(kGameLost, outcome.exit_code);
@@ -181,12 +183,12 @@ TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
 
 TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
     const auto &code = known_code();
-    std::vector<std::string> lines(kNeverDrawn.begin(), kNeverDrawn.begin() + kGuesses - 1);
+    std::vector<std::string> lines(never_drawn().begin(), never_drawn().begin() + kGuesses - 1);
     lines.push_back(code);
     const auto outcome = run_game(as_input(lines) + "\n");
     std::string expected = kWelcome;
     for (int turn = 1; turn < kGuesses; ++turn) {
-        expected += prompt(turn) + feedback(kNeverDrawn.at(turn - 1), code);
+        expected += prompt(turn) + feedback(never_drawn().at(turn - 1), code);
     }
     EXPECT_EQ(expected + prompt(kGuesses) + kSolved, outcome.output);
     EXPECT_EQ(kGameWon, outcome.exit_code);

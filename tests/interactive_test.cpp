@@ -2,6 +2,7 @@
 // shows.
 #include "harness/game_process.h"
 #include "lost_game.h"
+#include "never_drawn.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
 // Input already waiting in the game's buffer is not lost to the final wait.
 TEST(OnPipes, FinalWaitTakesTheBufferedEnter) {
     auto game = Session::on_pipes();
-    ASSERT_TRUE(game.send(as_input(kNeverDrawn) + "\n"));
+    ASSERT_TRUE(game.send(as_input(never_drawn()) + "\n"));
     EXPECT_EQ(0, game.finish()); // input stays open: a lost Enter would hang here
     EXPECT_EQ(kPressEnter, game.output().substr(game.output().size() - kPressEnter.size()));
 }

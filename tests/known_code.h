@@ -4,12 +4,13 @@
 #define KNOWN_CODE_H
 
 #include "harness/game_process.h"
+#include "never_drawn.h"
 #include "transcript.h"
 
 #include <string>
 
 inline const std::string &known_code() {
-    static const std::string code = revealed_code(run_game(as_input(kNeverDrawn)).output);
+    static const std::string code = revealed_code(run_game(as_input(never_drawn())).output);
     return code;
 }
 

@@ -4,6 +4,7 @@
 #define LOST_GAME_H
 
 #include "harness/game_process.h"
+#include "never_drawn.h"
 #include "transcript.h"
 
 #include <string>
@@ -12,7 +13,7 @@
 // far, if a prompt does not show.
 inline bool play_ten_guesses(Session &game, const std::string &enter) {
     for (int turn = 1; turn <= kGuesses; ++turn) {
-        if (!game.wait_for(prompt(turn)) || !game.send(kNeverDrawn.at(turn - 1) + enter)) {
+        if (!game.wait_for(prompt(turn)) || !game.send(never_drawn().at(turn - 1) + enter)) {
             return false;
         }
     }

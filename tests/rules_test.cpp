@@ -1,5 +1,6 @@
 // The game's rules on their own, without a console.
 #include "console.h"
+#include "never_drawn.h"
 #include "rules.h"
 #include "transcript.h"
 
@@ -129,10 +130,13 @@ TEST(DrawnCode, EveryCodeHasFourDifferentDigitsAndNoLeadingZero) {
     }
 }
 
-// The tests that play whole games lean on these guesses never being the hidden code.
+// The tests that play whole games lean on tests/never_drawn.txt: a guess for every turn, each
+// one the game takes as a guess, and never the hidden code.
 TEST(DrawnCode, SomeValidGuessesAreNeverDrawn) {
     const auto codes = every_drawable_code();
-    for (const auto &guess : kNeverDrawn) {
+    EXPECT_EQ(static_cast<std::size_t>(kGuesses), never_drawn().size());
+    for (const auto &guess : never_drawn()) {
+        EXPECT_TRUE(is_a_possible_code(guess));
         EXPECT_EQ(0U, codes.count(guess)) << guess;
     }
 }

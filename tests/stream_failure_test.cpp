@@ -3,6 +3,7 @@
 // These games too run on the fixed clock: its preload opens no file, so a stream started
 // closed stays closed rather than becoming a file the preload opened.
 #include "harness/game_process.h"
+#include "never_drawn.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_P(UnwritableOutput, EndsWithAWriteError) {
     if (kWebGame && GetParam().output.kind == Stream::Kind::closed) {
         GTEST_SKIP() << "Node gives the game /dev/null for a closed standard output";
     }
-    const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
+    const auto outcome = run_game(as_input(never_drawn()) + "\n", launch);
     EXPECT_EQ(GetParam().errors, outcome.errors);
     EXPECT_EQ(kTrouble, outcome.exit_code);
 }
@@ -64,7 +65,7 @@ TEST(WriteFailure, AClosedPipeEndsTheGame) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
-    ASSERT_TRUE(game.send(kNeverDrawn.at(0) + "\n"));
+    ASSERT_TRUE(game.send(never_drawn().at(0) + "\n"));
     EXPECT_EQ(kEndedBySigpipe ? kKilledByBrokenPipe : kTrouble, game.finish());
     EXPECT_EQ(kEndedBySigpipe ? "" : kBrokenPipe, game.errors());
 }
@@ -134,7 +135,7 @@ TEST(ClosedStreamsUnderNode, AClosedInputEndsAtTheFirstPrompt) {
 TEST(ClosedStreamsUnderNode, AClosedOutputTakesTheWholeGame) {
     Launch launch;
     launch.output = Stream::closed();
-    const auto outcome = run_game(as_input(kNeverDrawn) + "\n", launch);
+    const auto outcome = run_game(as_input(never_drawn()) + "\n", launch);
     EXPECT_EQ("", outcome.errors);
     EXPECT_EQ(0, outcome.exit_code);
 }

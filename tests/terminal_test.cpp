@@ -3,6 +3,7 @@
 // error with status 2, never passing for a game played, unless the game was over already.
 #include "harness/game_process.h"
 #include "lost_game.h"
+#include "never_drawn.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST(ReadFailure, MidLineLeavesTheLineUnguessed) {
     ASSERT_TRUE(game.wait_for(prompt(1)));
     ASSERT_TRUE(game.wait_until_asleep());
     const long reads_before = game.reads_done();
-    ASSERT_TRUE(game.send(kNeverDrawn.at(0)));
+    ASSERT_TRUE(game.send(never_drawn().at(0)));
     ASSERT_TRUE(game.wait_until_asleep(reads_before)); // the digits taken, the next read waiting
     game.close_output();
     EXPECT_EQ(kTrouble, game.finish());

@@ -14,11 +14,6 @@ const std::string kPressEnter = "\nPress [enter] to exit game...";
 const std::string kSolved = "You solved it!\n" + kPressEnter;
 const std::string kRevealPrefix = "The guess of the computer was: ";
 
-// Valid guesses with four different digits that the game's draw can never produce, so a
-// game played with them alone is always lost.
-const std::vector<std::string> kNeverDrawn = {"1062", "1072", "1082", "1092", "1302",
-                                              "1320", "1342", "1352", "1362", "1372"};
-
 // A game's turns: after this many guesses, none of them the code, the game is lost.
 constexpr int kGuesses = 10;
 

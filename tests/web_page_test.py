@@ -101,7 +101,7 @@ PRESS_ENTER = "\nPress [enter] to exit game..."
 SOLVED = "You solved it!\n" + PRESS_ENTER
 REVEAL_PREFIX = "The guess of the computer was: "
 # Valid guesses the game's draw never makes, so a game of them alone is lost.
-NEVER_DRAWN = ["1062", "1072", "1082", "1092", "1302", "1320", "1342", "1352", "1362", "1372"]
+NEVER_DRAWN = pathlib.Path(__file__).with_name("never_drawn.txt").read_text().splitlines()
 MAX_GUESSES = 10
 CODE_LENGTH = 4
 

@@ -26,8 +26,9 @@ suite=$1
 shift
 # The suite names the cache tarball: nothing that could lead out of the cache folder.
 case $suite in '' | [!a-z]* | *[!a-z0-9-]*) usage ;; esac
-# Ten guesses the game never draws lose the game; the empty line is the final Enter.
-lost_game="printf '%s\n' 1062 1072 1082 1092 1302 1320 1342 1352 1362 1372 ''"
+# Ten guesses the game never draws lose the game (the clone has the tests' list of them);
+# the empty line is the final Enter.
+lost_game="{ cat tests/never_drawn.txt; echo; }"
 command=${*:-"$lost_game | make play && make test"}
 [ "$(id -u)" -eq 0 ] || {
     echo "$me: needs root, to mount and to chroot" >&2
