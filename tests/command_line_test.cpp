@@ -1,5 +1,6 @@
 // What the game answers to options and arguments: help, its version, or a usage error, and
 // never a game.
+#include "exit_status.h"
 #include "harness/game_process.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kBadUsage = 2;
 // Where the help sends the player for the whole game: Windows has no manual pages, and the
 // Windows game's zip holds the page as HTML.
 const std::string kManual = kWindowsGame ? "quorvane.html" : "quorvane(6)";
@@ -47,7 +47,7 @@ TEST(Options, HelpSaysHowToPlayAndExits) {
     EXPECT_TRUE(ends_with(outcome.output, "\nSee " + kManual + " for the whole game.\n"));
     EXPECT_EQ(std::string::npos, outcome.output.find("Welcome"));
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(0, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(Options, VersionNamesTheBuildsVersionAndLicence) {
@@ -56,7 +56,7 @@ TEST(Options, VersionNamesTheBuildsVersionAndLicence) {
     EXPECT_NE(std::string::npos, outcome.output.find("Quorvane developers"));
     EXPECT_NE(std::string::npos, outcome.output.find("MIT"));
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(0, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 struct BadUsage {
@@ -73,7 +73,7 @@ TEST_P(BadArguments, AreRefusedOnStandardErrorWithoutAGame) {
     EXPECT_EQ(GetParam().complaint + "\nTry 'quorvane --help' for more information.\n",
               outcome.errors);
     EXPECT_EQ("", outcome.output);
-    EXPECT_EQ(kBadUsage, outcome.exit_code);
+    EXPECT_EQ(kTrouble, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 // Whole games of the real binary, fed through pipes and compared byte for byte.
+#include "exit_status.h"
 #include "harness/game_process.h"
 #include "known_code.h"
 #include "never_drawn.h"
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kGameLost = 0;
-constexpr int kGameWon = 0;
-constexpr int kInputEnded = 1;
 
 // The ten never-drawn guesses as a lost game shows them, from the first prompt on.
 std::string lost_turns(const std::string &code) {
@@ -119,7 +116,7 @@ TEST_P(LostGames, ShowEveryFeedbackLineAndRevealTheCode) {
     ASSERT_EQ(4U, code.size()) << outcome.output;
     EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(kGameLost, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +166,7 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
         expected += feedback(never_drawn().at(turn - 1), code);
     }
     EXPECT_EQ(expected + game_over(code), outcome.output);
-    EXPECT_EQ(kGameLost, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
@@ -178,7 +175,7 @@ TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) +
                   feedback("1062", code) + prompt(2) + kSolved,
               outcome.output);
-    EXPECT_EQ(kGameWon, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
@@ -191,14 +188,14 @@ TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
         expected += prompt(turn) + feedback(never_drawn().at(turn - 1), code);
     }
     EXPECT_EQ(expected + prompt(kGuesses) + kSolved, outcome.output);
-    EXPECT_EQ(kGameWon, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(WonGame, AReplacementForARepeatedDigitCanWin) {
     const auto outcome = run_game(as_input({"1123", "4455", known_code()}));
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) + kSolved,
               outcome.output);
-    EXPECT_EQ(kGameWon, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(EndOfInput, AfterAFeedbackLineEndsThePromptsLine) {

@@ -1,5 +1,6 @@
 // The game driven through pipes as a program plays it: each answer only after its prompt
 // shows.
+#include "exit_status.h"
 #include "harness/game_process.h"
 #include "lost_game.h"
 #include "never_drawn.h"
@@ -22,14 +23,14 @@ TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
     ASSERT_TRUE(game.wait_until_asleep());
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\n"));
-    EXPECT_EQ(0, game.finish());
+    EXPECT_EQ(kPlayedToItsEnd, game.finish());
 }
 
 // Input already waiting in the game's buffer is not lost to the final wait.
 TEST(OnPipes, FinalWaitTakesTheBufferedEnter) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.send(as_input(never_drawn()) + "\n"));
-    EXPECT_EQ(0, game.finish()); // input stays open: a lost Enter would hang here
+    EXPECT_EQ(kPlayedToItsEnd, game.finish()); // input stays open: a lost Enter would hang here
     EXPECT_EQ(kPressEnter, game.output().substr(game.output().size() - kPressEnter.size()));
 }
 
@@ -37,6 +38,6 @@ TEST(OnPipes, ClosedInputAtThePromptEndsTheGame) {
     auto game = Session::on_pipes();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_input();
-    EXPECT_EQ(1, game.finish());
+    EXPECT_EQ(kInputEnded, game.finish());
     EXPECT_EQ(kWelcome + prompt(1) + "\n", game.output());
 }

@@ -4,6 +4,7 @@
 #ifndef REFERENCE_MODEL_H
 #define REFERENCE_MODEL_H
 
+#include "exit_status.h"
 #include "transcript.h"
 
 #include <algorithm>
@@ -60,11 +61,11 @@ inline ModelOutcome model_game(const std::string &code, LineSource lines) {
             shown += prompt(turn);
             const auto line = lines.next();
             if (!line) {
-                return {shown + "\n", 1};
+                return {shown + "\n", kInputEnded};
             }
             if (acceptable_guess(*line)) {
                 if (*line == code) {
-                    return {shown + kSolved, 0};
+                    return {shown + kSolved, kPlayedToItsEnd};
                 }
                 shown += feedback(*line, code);
                 break;
@@ -72,7 +73,7 @@ inline ModelOutcome model_game(const std::string &code, LineSource lines) {
             shown += kInvalid;
         }
     }
-    return {shown + game_over(code), 0};
+    return {shown + game_over(code), kPlayedToItsEnd};
 }
 
 #endif

@@ -2,6 +2,7 @@
 // says so on standard error and ends with status 2, never passing for a game played.
 // These games too run on the fixed clock: its preload opens no file, so a stream started
 // closed stays closed rather than becoming a file the preload opened.
+#include "exit_status.h"
 #include "harness/game_process.h"
 #include "never_drawn.h"
 #include "transcript.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kTrouble = 2;
 constexpr int kKilledByBrokenPipe = 128 + SIGPIPE;
 const std::string kNoSpace = "quorvane: write error: No space left on device\n";
 const std::string kBrokenPipe = "quorvane: write error: Broken pipe\n";
@@ -129,7 +129,7 @@ TEST(ClosedStreamsUnderNode, AClosedInputEndsAtTheFirstPrompt) {
     const auto outcome = run_game("", launch);
     EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(1, outcome.exit_code);
+    EXPECT_EQ(kInputEnded, outcome.exit_code);
 }
 
 TEST(ClosedStreamsUnderNode, AClosedOutputTakesTheWholeGame) {
@@ -137,6 +137,6 @@ TEST(ClosedStreamsUnderNode, AClosedOutputTakesTheWholeGame) {
     launch.output = Stream::closed();
     const auto outcome = run_game(as_input(never_drawn()) + "\n", launch);
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(0, outcome.exit_code);
+    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
 }
 #endif

@@ -1,6 +1,7 @@
 // The game on a terminal, as a person plays it: each answer typed only after its prompt
 // shows. A terminal that fails under the game's read is said to have failed, on standard
 // error with status 2, never passing for a game played, unless the game was over already.
+#include "exit_status.h"
 #include "harness/game_process.h"
 #include "lost_game.h"
 #include "never_drawn.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTrouble = 2;
 const std::string kHungUp = "quorvane: read error: Input/output error\n";
 
 } // namespace
@@ -29,14 +29,14 @@ TEST(OnTerminal, PromptsAndTheFinalTextShowBeforeTheGameReads) {
     ASSERT_TRUE(game.wait_until_asleep());
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\r"));
-    EXPECT_EQ(0, game.finish());
+    EXPECT_EQ(kPlayedToItsEnd, game.finish());
 }
 
 TEST(OnTerminal, EndOfFileKeyAtThePromptEndsTheGame) {
     auto game = Session::on_terminal();
     ASSERT_TRUE(game.wait_for(prompt(1)));
     ASSERT_TRUE(game.send("\x04"));
-    EXPECT_EQ(1, game.finish());
+    EXPECT_EQ(kInputEnded, game.finish());
     EXPECT_EQ(prompt(1) + "\r\n", game.output().substr(game.output().size() - 11));
 }
 
@@ -81,6 +81,6 @@ TEST(ReadFailure, AtTheFinalWaitEndsTheGameAsEnter) {
     ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game..."));
     ASSERT_TRUE(game.wait_until_asleep());
     game.close_output();
-    EXPECT_EQ(0, game.finish());
+    EXPECT_EQ(kPlayedToItsEnd, game.finish());
     EXPECT_EQ("", game.errors());
 }
