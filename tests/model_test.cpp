@@ -12,12 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -51,16 +54,12 @@ testing::AssertionResult read_env(const EnvNumber &variable, unsigned long &valu
     if (text == nullptr || *text == '\0') {
         return testing::AssertionSuccess();
     }
+    // Unsigned, so from_chars takes no sign; nor does it take spaces, or a base's prefix.
+    const char *end = text + std::strlen(text);
     unsigned long number = 0;
-    bool fits = true;
-    for (const char *c = text; fits && *c != '\0'; ++c) {
-        const auto digit = static_cast<unsigned long>(*c - '0');
-        fits = *c >= '0' && *c <= '9' && number <= (variable.highest - digit) / 10;
-        if (fits) {
-            number = number * 10 + digit;
-        }
-    }
-    if (!fits || number < variable.lowest) {
+    const auto [stop, error] = std::from_chars(text, end, number);
+    if (error != std::errc() || stop != end || number < variable.lowest ||
+        number > variable.highest) {
         return testing::AssertionFailure()
                << variable.name << "='" << text << "' is not a whole number from "
                << variable.lowest << " to " << variable.highest;
