@@ -163,6 +163,24 @@ bool write_all(int fd, const std::string &bytes) {
     return true;
 }
 
+std::string proc_path(pid_t pid, const char *file) {
+    return "/proc/" + std::to_string(pid) + "/" + file;
+}
+
+// The number after the field's name (as "syscr:") in one of the kernel's files on the game,
+// or -1 where the file or the field is missing, as once the game has been reaped.
+long proc_number(pid_t pid, const char *file, const std::string &field) {
+    std::ifstream text(proc_path(pid, file));
+    for (std::string word; text >> word;) {
+        if (word == field) {
+            long number = -1;
+            text >> number;
+            return number;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 std::string with_crlf(const std::string &text) {
@@ -365,18 +383,7 @@ void Session::close_output() {
     output_fd_ = -1;
 }
 
-long Session::reads_done() const {
-    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
-    std::string field;
-    while (io >> field) {
-        if (field == "syscr:") {
-            long reads = -1;
-            io >> reads;
-            return reads;
-        }
-    }
-    return -1;
-}
+long Session::reads_done() const { return proc_number(pid_, "io", "syscr:"); }
 
 bool Session::wait_until_asleep(long reads_before) const {
     const auto deadline =
@@ -385,7 +392,7 @@ bool Session::wait_until_asleep(long reads_before) const {
         // The reads are counted before the state is looked at: a sleep seen only after they
         // are done is one that came after them, not the one they woke from.
         const bool read_enough = reads_before < 0 || reads_done() > reads_before;
-        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::ifstream stat(proc_path(pid_, "stat"));
         std::string pid;
         std::string name; // in parentheses, and without spaces: the game's own
         std::string state;
@@ -409,18 +416,7 @@ bool Session::still_running() {
     return true;
 }
 
-long Session::peak_kib() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return -1;
-}
+long Session::peak_kib() const { return proc_number(pid_, "status", "VmHWM:"); }
 
 std::string Session::output() const { return as_written(output_); }
 
