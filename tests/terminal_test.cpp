@@ -14,17 +14,19 @@
 namespace {
 
 const std::string kHungUp = "quorvane: read error: Input/output error\n";
+// The terminal turns each line feed the game writes into a carriage return and line feed.
+const std::string kPressEnterShown = with_crlf(kPressEnter);
 
 } // namespace
 
 TEST(OnTerminal, PromptsAndTheFinalTextShowBeforeTheGameReads) {
     auto game = Session::on_terminal();
-    // The terminal turns each line feed into a carriage return and line feed.
-    ASSERT_TRUE(game.wait_for("Can you break the code in just 10 guesses?\r\n" + prompt(1)));
+    ASSERT_TRUE(game.wait_for(with_crlf(kWelcome) + prompt(1)));
+    // Echoed by the terminal, as typed.
     ASSERT_TRUE(game.send("0123\r"));
-    ASSERT_TRUE(game.wait_for("0123\r\nPlease Enter a valid guess\r\n" + prompt(1)));
+    ASSERT_TRUE(game.wait_for("0123\r\n" + with_crlf(kInvalid) + prompt(1)));
     ASSERT_TRUE(play_ten_guesses(game, "\r")) << game.output();
-    ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game...")) << game.output();
+    ASSERT_TRUE(game.wait_for(kPressEnterShown)) << game.output();
     // Still there once it waits for the final Enter, not merely just after the text showed.
     ASSERT_TRUE(game.wait_until_asleep());
     EXPECT_TRUE(game.still_running());
@@ -37,7 +39,8 @@ TEST(OnTerminal, EndOfFileKeyAtThePromptEndsTheGame) {
     ASSERT_TRUE(game.wait_for(prompt(1)));
     ASSERT_TRUE(game.send("\x04"));
     EXPECT_EQ(kInputEnded, game.finish());
-    EXPECT_EQ(prompt(1) + "\r\n", game.output().substr(game.output().size() - 11));
+    const auto last_line = prompt(1) + "\r\n";
+    EXPECT_EQ(last_line, game.output().substr(game.output().size() - last_line.size()));
 }
 
 // A terminal that hangs up under a waiting read fails it with EIO. By default the hang-up
@@ -78,7 +81,7 @@ TEST(ReadFailure, AtTheFinalWaitEndsTheGameAsEnter) {
     launch.hangup_ignored = true;
     auto game = Session::on_terminal(launch);
     ASSERT_TRUE(play_ten_guesses(game, "\r")) << game.output();
-    ASSERT_TRUE(game.wait_for("\r\nPress [enter] to exit game..."));
+    ASSERT_TRUE(game.wait_for(kPressEnterShown));
     ASSERT_TRUE(game.wait_until_asleep());
     game.close_output();
     EXPECT_EQ(kPlayedToItsEnd, game.finish());
