@@ -98,6 +98,4 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"ShortenedOptionWithAValue",
                  {"--ver=1"},
                  "quorvane: option '--version' doesn't allow an argument"}),
-    [](const testing::TestParamInfo<BadUsage> &info) {
-        return std::string(info.param.name);
-    });
+    testing::PrintToStringParamName());

@@ -127,9 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // input also ends the final wait.
                     LostCase{"EndOfInputAtTheFinalWait",
                              without_last_byte(as_input(never_drawn()))}),
-    [](const testing::TestParamInfo<LostCase> &info) {
-        return std::string(info.param.name);
-    });
+    testing::PrintToStringParamName());
 
 TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
     // Among them Windows' end-of-file byte, 0x1a, which counts as any other byte.
@@ -231,6 +229,4 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AwaitingAReplacement", "1123\n", 1},
                     EndCase{"ReplacementsMixedWithBadLines", "1123\n0123\n3311\nabcd\n2020", 5},
                     EndCase{"LoneCarriageReturn", "\r", 1}, EndCase{"EmptyCrLfLine", "\r\n", 1}),
-    [](const testing::TestParamInfo<EndCase> &info) {
-        return std::string(info.param.name);
-    });
+    testing::PrintToStringParamName());

@@ -171,9 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReadLine,
                                          LineCase{"LongCrLfLineKeepsFive", "123456\r\n", "12345"},
                                          LineCase{"FourAndCrAfterFive", "1234\r\r\n", "1234\r"},
                                          LineCase{"HighBytes", "\xff\x80\n", "\xff\x80"}),
-                         [](const testing::TestParamInfo<LineCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 TEST(ReadLineSequence, ReadsLineAfterLineThenReportsTheEnd) {
     std::stringbuf in("12\n\n1234\r\n999999999\n1023");

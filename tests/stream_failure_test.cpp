@@ -55,9 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "quorvane: write error: Bad file descriptor\n"},
         WriteCase{"HelpIntoAFullDevice", {"--help"}, Stream::file("/dev/full"), kNoSpace},
         WriteCase{"VersionIntoAFullDevice", {"--version"}, Stream::file("/dev/full"), kNoSpace}),
-    [](const testing::TestParamInfo<WriteCase> &info) {
-        return std::string(info.param.name);
-    });
+    testing::PrintToStringParamName());
 
 // A driving program that stops reading ends the game at once, as a pipe's reader should: by
 // SIGPIPE, or where the game is not sent it, by the write error.
@@ -116,9 +114,7 @@ INSTANTIATE_TEST_SUITE_P(ReadFailure, UnreadableInput,
                                                   "quorvane: read error: Is a directory\n"},
                                          ReadCase{"ClosedInput", Stream::closed(),
                                                   "quorvane: read error: Bad file descriptor\n"}),
-                         [](const testing::TestParamInfo<ReadCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         testing::PrintToStringParamName());
 
 #ifdef QUORVANE_WEB_GAME
 // Node opens /dev/null in place of a standard stream it was started without, before the game
