@@ -29,11 +29,19 @@ inline std::string joined(const std::vector<std::string> &parts, const char *sep
     return text;
 }
 
+// The variable that tells a fixed clock, the preloaded library or fixed_clock.js, the second
+// to hold.
+const std::string kFixedSecondVariable = "QUORVANE_FIXED_SECOND";
+
+inline std::string fixed_second_setting() {
+    return kFixedSecondVariable + "=" + std::to_string(kFixedSecond);
+}
+
 // The test run's environment, less what a runner sets itself where the game needs it (the
 // preloads, the clock, the sanitizers' options) and less the names in dropped.
 inline std::vector<std::string> inherited_environment(const std::set<std::string> &dropped = {}) {
     const std::set<std::string> given = {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LD_PRELOAD",
-                                         "LD_LIBRARY_PATH", "QUORVANE_FIXED_SECOND"};
+                                         "LD_LIBRARY_PATH", kFixedSecondVariable};
     std::vector<std::string> env;
     for (char **variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
@@ -84,7 +92,7 @@ inline void preload_clock(std::vector<std::string> &env, const Launch &launch,
         preloads.names.push_back(env_value("LD_PRELOAD"));
     } else {
         preloads.add(fixed_clock);
-        env.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
+        env.push_back(fixed_second_setting());
     }
     preloads.folders.push_back(env_value("LD_LIBRARY_PATH"));
     env.push_back("LD_PRELOAD=" + joined(preloads.names, " "));

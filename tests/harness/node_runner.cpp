@@ -8,7 +8,7 @@ GameCommand game_command(const Launch &launch) {
     GameCommand command{{QUORVANE_NODE}, inherited_environment({"NODE_OPTIONS"})};
     if (!launch.real_clock) {
         command.argv.insert(command.argv.end(), {"--require", QUORVANE_FIXED_CLOCK_SCRIPT});
-        command.env.push_back("QUORVANE_FIXED_SECOND=" + std::to_string(kFixedSecond));
+        command.env.push_back(fixed_second_setting());
     }
     command.argv.insert(command.argv.end(), {QUORVANE_NODE_FACE, QUORVANE_WEB_FOLDER});
     command.argv.insert(command.argv.end(), launch.args.begin(), launch.args.end());
