@@ -23,12 +23,11 @@ import sys
 import tempfile
 import threading
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.support.ui import WebDriverWait
+# The page tests' driver of browsers, Chromium's here.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
+import browsers  # noqa: E402
 
 RUNS = 7
-WAIT_SECONDS = 60
 GOAL = 1.10
 # What the page loads: the page itself, its scripts, its style and its icon.
 LOADED = [
@@ -40,18 +39,6 @@ LOADED = [
     "quorvane.svg",
 ]
 FIRST_WAIT = "quorvane-first-wait"
-# A closed network refuses the connections Chromium makes of its own accord.
-CHROMIUM_FLAGS = [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--disable-dev-shm-usage",
-]
 
 
 def weight(folder):
@@ -71,28 +58,17 @@ def serve(root):
     return server
 
 
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}"]:
-        options.add_argument(flag)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_page_load_timeout(WAIT_SECONDS)
-    # Every load as a first visit: nothing from the cache.
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-    return driver
-
-
-def first_wait_ms(driver, url):
-    driver.get("about:blank")
-    driver.get(url)
-    return WebDriverWait(driver, WAIT_SECONDS).until(
-        lambda d: d.execute_script(
-            f"const m = performance.getEntriesByName('{FIRST_WAIT}');"
-            "return m.length ? m[0].startTime : null;"
-        )
+def first_wait_ms(browser, url):
+    browser.go("about:blank")
+    browser.go(url)
+    time = browser.wait_for(
+        "const m = performance.getEntriesByName(arguments[0]);"
+        " return m.length ? m[0].startTime : null;",
+        FIRST_WAIT,
     )
+    if time is None:
+        sys.exit(f"bench/web.py: {url}: no first prompt in {browsers.WAIT_SECONDS} s")
+    return time
 
 
 def row(name, game, baseline, unit, goal):
@@ -116,15 +92,16 @@ def main():
         shutil.copytree(page, root / "minimal")
         shutil.copyfile(minimal_script, root / "minimal" / "quorvane-game.js")
         server = serve(root)
-        driver = browser(root / "profile")
+        # Every load as a first visit: nothing from the cache.
+        browser = browsers.open_browser("chromium", cache=False)
         try:
             base = f"http://127.0.0.1:{server.server_address[1]}"
             times = {"game": [], "minimal": []}
             for _ in range(RUNS):
                 for name, found in times.items():
-                    found.append(first_wait_ms(driver, f"{base}/{name}/index.html"))
+                    found.append(first_wait_ms(browser, f"{base}/{name}/index.html"))
         finally:
-            driver.quit()
+            browser.quit()
             server.shutdown()
         print(
             f"Quorvane web benchmark, {datetime.date.today()}, {os.cpu_count()} cores, "

@@ -1,7 +1,8 @@
 # make test-web: a native build of the tests alone, for the zip that the WebAssembly
 # cross-build in QUORVANE_TEST_WEB_BUILD made, unpacked here. Its game plays the tests that
 # work through pipes under Node, run by the page's own host (web/node.js loads the zip's
-# quorvane-host.js and quorvane-game.js), and its page is played in headless Chromium.
+# quorvane-host.js and quorvane-game.js), and its page is played in Chromium, Firefox and
+# WebKitGTK.
 include(cmake/TestSupport.cmake)
 find_program(NODE node REQUIRED)
 # Debian's own Python, for which its python3-selenium is installed, whichever python3
@@ -18,9 +19,13 @@ target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_WEB_FOLDER="${unpacked_release}"
   QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js")
 
-# The page in a real browser, from its file and from a server on 127.0.0.1; the screenshots
-# it takes, phone-sized and desktop-wide, light and dark, are left in screenshots/.
-add_test(NAME web_page
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web_page_test.py
-    ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
-set_tests_properties(web_page PROPERTIES TIMEOUT ${test_timeout} LABELS web_page)
+# The page in each browser engine (tests/web/browsers.py drives them), from its file and
+# from a server on 127.0.0.1; the screenshots each takes, phone-sized and desktop-wide, light
+# and dark, are left in screenshots/, named by engine.
+foreach(engine IN ITEMS chromium firefox webkit)
+  add_test(NAME web_page_${engine}
+    COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.py
+      ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+  set_tests_properties(web_page_${engine} PROPERTIES
+    TIMEOUT ${test_timeout} LABELS "web_page;web_page_${engine}")
+endforeach()

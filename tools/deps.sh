@@ -52,10 +52,13 @@ packages() {
     # The browser's zip: clang 19's WebAssembly target with the WASI C and C++ libraries,
     # binaryen's wasm-opt, Node and npm for the page's JavaScript, mandoc and zip.
     web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen nodejs npm mandoc zip" ;;
-    # Node runs the game; Chromium, driven by Python's Selenium, the page. The tests are built
-    # natively, with the compiler CXX names.
-    test-web) echo "$(packages web) $compiler_package libgtest-dev chromium chromium-driver python3-selenium" ;;
-    bench-web) echo "$(packages web) chromium chromium-driver python3-selenium" ;;
+    # Node runs the game; Chromium, Firefox ESR and WebKitGTK the page, driven from Python
+    # (tests/web/browsers.py): Chromium and WebKitGTK through Selenium and their drivers,
+    # Firefox through its own WebDriver BiDi, over python3-websocket. Firefox and WebKitGTK
+    # run on an Xvfb of their own, where xdotool presses real keys and xclip holds what is
+    # pasted. The tests are built natively, with the compiler CXX names.
+    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip" ;;
+    bench-web) echo "$(packages web) chromium chromium-driver python3-selenium python3-websocket" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
     memcheck) echo "$(packages test) valgrind" ;;
@@ -105,6 +108,10 @@ present() {
     chromium-driver) chromedriver --version ;;
     # Debian's own Python, whichever python3 comes first in PATH.
     python3-selenium) /usr/bin/python3 -c 'import selenium' ;;
+    python3-websocket) /usr/bin/python3 -c 'import websocket' ;;
+    webkit2gtk-driver) [ -x /usr/bin/WebKitWebDriver ] ;;
+    xvfb) [ -x /usr/bin/Xvfb ] ;;
+    xclip) xclip -version ;;
     # Debian 12 splits Wine in two: the wine command, and the 64-bit Wine it runs.
     wine | wine64) wine --version ;;
     *) "$1" --version ;;

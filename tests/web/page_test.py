@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
-"""The game's web page, played in headless Chromium as a player would.
+"""The game's web page, played in a real browser as a player would.
 
-Usage: web_page_test.py PAGE_FOLDER SCREENSHOT_FOLDER [unittest options]
+Usage: page_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options]
 
-PAGE_FOLDER is the page as shipped, unpacked (index.html, quorvane.js, quorvane-host.js,
-quorvane-game.js, quorvane.css, quorvane.html, LICENSE.txt, quorvane.svg). Every test runs
-twice: on the page opened from its file, as by a double-click, and from a static server on
-127.0.0.1. Screenshots, phone-sized and desktop-wide, light and dark, go to SCREENSHOT_FOLDER.
+ENGINE is chromium, firefox or webkit (browsers.py drives each). PAGE_FOLDER is the page as
+shipped, unpacked (index.html, quorvane.js, quorvane-host.js, quorvane-game.js, quorvane.css,
+quorvane.html, LICENSE.txt, quorvane.svg). Every test runs twice: on the page opened from its
+file, as by a double-click, and from a static server on 127.0.0.1. Screenshots, phone-sized
+and desktop-wide, light and dark, go to SCREENSHOT_FOLDER, named by engine.
 
-Needs Debian's python3-selenium, chromium and chromium-driver.
+What an engine cannot do is skipped there, with the reason; doc/browser-tests.md says how
+that path is tested instead.
 """
 
 import functools
 import http.server
-import json
 import os
 import pathlib
 import re
@@ -25,34 +26,10 @@ import time
 import unittest
 import urllib.parse
 
-from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
+import browsers
+from browsers import WAIT_SECONDS
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-# A closed network refuses the connections Chromium makes of its own accord, and it then
-# waits on them: these flags keep it from trying.
-CHROMIUM_FLAGS = [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    # A container's /dev/shm may be too small for a long paste's screen.
-    "--disable-dev-shm-usage",
-]
-
-# Long enough for a slow machine; every wait in these tests is bounded by it.
-WAIT_SECONDS = 60
-POLL_SECONDS = 0.05
 # How long a test watches for something that must not happen.
 SETTLE_SECONDS = 0.5
 # How long after a game's end the page takes a tap on New game for a second tap on Enter.
@@ -66,15 +43,27 @@ MAX_STALL_SECONDS = 20
 STALL_PROBE_MS = 20
 
 FIXED_SECOND = 1797336000
-FIXED_CLOCK = pathlib.Path(__file__).with_name("harness") / "fixed_clock.js"
+TESTS = pathlib.Path(__file__).resolve().parent.parent
+FIXED_CLOCK = TESTS / "harness" / "fixed_clock.js"
+# Where an engine runs no script before the page's own, the page is tested from a copy that
+# loads the held clock, under this name, before its own scripts.
+CLOCK_IN_PAGE = "quorvane-test-clock.js"
 # The server serves the page one folder down, so that a request for anything beside the
 # folder, as a browser's own /favicon.ico, is seen to leave it.
 SERVED_FOLDER = "/quorvane/"
 
 PHONE = (360, 740)
-DESKTOP = (1280, 800)
+DESKTOP = browsers.DESKTOP_SIZE
+# The narrowest screen the page is made for, and where its style for narrow screens ends
+# (web/quorvane.css). Between the two the page is laid out at each width by holding its root
+# to it, in a view as narrow as the engine's window allows: no rule of the style reads the
+# view's width there, so the lines break as on a screen of that width.
+NARROWEST = (320, 740)
+NARROW_SCREEN_WIDTH = 480
 SCHEMES = ("light", "dark")
 PAPER = "rgb(244, 239, 226)"  # the light background of page and manual alike
+# What a control's edge needs against what is beside it, by WCAG 1.4.11.
+NON_TEXT_CONTRAST = 3.0
 
 # The page's parts and states, as web/index.html.in and web/console.js name them.
 FIELD = "line"
@@ -101,7 +90,7 @@ PRESS_ENTER = "\nPress [enter] to exit game..."
 SOLVED = "You solved it!\n" + PRESS_ENTER
 REVEAL_PREFIX = "The guess of the computer was: "
 # Valid guesses the game's draw never makes, so a game of them alone is lost.
-NEVER_DRAWN = pathlib.Path(__file__).with_name("never_drawn.txt").read_text().splitlines()
+NEVER_DRAWN = (TESTS / "never_drawn.txt").read_text().split()
 MAX_GUESSES = 10
 CODE_LENGTH = 4
 
@@ -167,6 +156,51 @@ def clock_script():
     return f"globalThis.quorvaneFixedSecond = {FIXED_SECOND};\n" + FIXED_CLOCK.read_text()
 
 
+# Where the engine tells no console errors, the page's copy notes those its scripts report:
+# console.error, and what fails to run or load (an error event, caught before its target).
+ERRORS_NOTED = """
+globalThis.quorvaneErrors = [];
+addEventListener("error", (event) => quorvaneErrors.push(String(event.message
+  || (event.target && (event.target.src || event.target.href)))), true);
+const consoleError = console.error;
+console.error = (...said) => { quorvaneErrors.push(said.map(String).join(" "));
+  consoleError.apply(console, said); };
+"""
+
+
+def copy_with_clock(page, folder):
+    """A copy of the page whose index.html loads the held clock first, for an engine that
+    runs no script of the test's before the page's own."""
+    copy = folder / page.name
+    shutil.copytree(page, copy)
+    (copy / CLOCK_IN_PAGE).write_text(clock_script() + ERRORS_NOTED)
+    index = copy / "index.html"
+    html = index.read_text()
+    first_script = html.index("<script ")
+    index.write_text(
+        html[:first_script] + f'<script src="{CLOCK_IN_PAGE}"></script>\n' + html[first_script:]
+    )
+    return copy
+
+
+def relative_luminance(colour):
+    def linear(channel):
+        channel /= 255
+        return channel / 12.92 if channel <= 0.03928 else ((channel + 0.055) / 1.055) ** 2.4
+
+    red, green, blue = (linear(channel) for channel in colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(first, second):
+    lighter, darker = sorted(map(relative_luminance, (first, second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def rgb(css_colour):
+    return tuple(int(part) for part in re.findall(r"[0-9]+", css_colour)[:3])
+
+
 class Transcript:
     """What the screen should show: what the game writes, each line sent echoed after its
     prompt."""
@@ -226,36 +260,38 @@ def start_server(folder):
     return server, thread, requests
 
 
-def start_chromium(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}", "--window-size=%d,%d" % DESKTOP]:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    driver.set_page_load_timeout(WAIT_SECONDS)
-    driver.set_script_timeout(WAIT_SECONDS)
-    return driver
-
-
 class PagePlayed:
     """The tests, on the page at base_url; mixed into one TestCase for each way to open it."""
 
-    page = None
+    engine = None
+    shipped = None  # the page as shipped
     shots = None
     known_code = None  # every game on the held clock draws the same code
 
     @classmethod
     def setUpClass(cls):
-        cls.profile = tempfile.mkdtemp(prefix="quorvane-chromium-")
-        cls.driver = start_chromium(cls.profile)
-        cls.open_site()
+        cls.copies = tempfile.mkdtemp(prefix="quorvane-page-")
+        cls.browser = browsers.open_browser(cls.engine)
+        try:
+            cls.clock_preloaded = cls.browser.preload("")
+            cls.browser.forget_preloads()
+            cls.page = (
+                cls.shipped
+                if cls.clock_preloaded
+                else copy_with_clock(cls.shipped, pathlib.Path(cls.copies))
+            )
+            cls.open_site()
+        except BaseException:
+            cls.tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.profile, ignore_errors=True)
-        cls.close_site()
+        try:
+            cls.browser.quit()
+        finally:
+            shutil.rmtree(cls.copies, ignore_errors=True)
+            cls.close_site()
 
     @classmethod
     def open_site(cls):
@@ -266,36 +302,38 @@ class PagePlayed:
         pass
 
     def setUp(self):
-        self.clock_script = None
-        self.driver.get_log("browser")
-        self.driver.get_log("performance")
+        self.browser.console_errors()
+        self.browser.requested_urls()
+        self.server_log_seen = self.server_log_length()
 
     def tearDown(self):
         # Whatever a test did, the browser logged no error and asked for nothing outside the
         # page's folder, favicons included.
-        errors = [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
-        outside = [url for url in self.requested_urls() if not self.in_folder(url)]
-        self.forget_clock()
-        self.cdp("Emulation.clearDeviceMetricsOverride")
-        self.cdp("Emulation.setEmulatedMedia", features=[])
+        errors = self.console_errors()
+        requested = self.browser.requested_urls() or []
+        outside = [url for url in requested if not self.in_folder(url)]
+        outside += self.refused_by_server()
+        self.browser.forget_preloads()
+        self.browser.reset_view()
         self.assertEqual(errors, [], "console errors")
         self.assertEqual(outside, [], "requests outside the page's folder")
 
     # --- the browser ----------------------------------------------------------------------
 
-    def cdp(self, command, **params):
-        return self.driver.execute_cdp_cmd(command, params)
-
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.browser.run(script, *args)
 
-    def requested_urls(self):
-        urls = []
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                urls.append(message["params"]["request"]["url"])
-        return urls
+    def console_errors(self):
+        if self.browser.reports_console:
+            return self.browser.console_errors()
+        # Those the page's copy noted, on the page open now.
+        return self.js("return globalThis.quorvaneErrors || []")
+
+    def server_log_length(self):
+        return 0
+
+    def refused_by_server(self):
+        return []
 
     def in_folder(self, url):
         # Inline data is no request to anywhere, and no page can load the browser's own
@@ -304,47 +342,44 @@ class PagePlayed:
             (self.base_url, "data:", "blob:", "chrome:", "chrome-untrusted:", "about:")
         )
 
+    def skip_unless(self, able, why):
+        if not able:
+            self.skipTest(f"{self.engine}: {why}")
+
     def url(self, name):
         return self.base_url + name
 
     def set_view(self, size, scheme):
-        width, height = size
-        self.cdp(
-            "Emulation.setDeviceMetricsOverride",
-            width=width,
-            height=height,
-            deviceScaleFactor=1,
-            mobile=width < DESKTOP[0],
-        )
-        self.cdp(
-            "Emulation.setEmulatedMedia",
-            features=[{"name": "prefers-color-scheme", "value": scheme}],
-        )
-
-    def forget_clock(self):
-        if self.clock_script is not None:
-            self.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=self.clock_script)
-            self.clock_script = None
+        """Sizes the view as told, or as near as the engine's window allows; returns the
+        size it has."""
+        return self.browser.set_view(size, scheme, phone=size[0] < DESKTOP[0])
 
     def open_page(self, size=DESKTOP, scheme=SCHEMES[0]):
         """Opens the game on the held clock, and waits for its first prompt."""
-        self.forget_clock()
-        self.clock_script = self.cdp(
-            "Page.addScriptToEvaluateOnNewDocument", source=clock_script()
-        )["identifier"]
-        self.set_view(size, scheme)
-        self.driver.get(self.url("index.html"))
+        self.browser.forget_preloads()
+        if self.clock_preloaded:
+            self.browser.preload(clock_script())
+        self.view = self.set_view(size, scheme)
+        self.browser.go(self.url("index.html"))
         transcript = Transcript()
         self.wait_for_screen(transcript.text, WAITING)
         return transcript
 
     # --- the page -------------------------------------------------------------------------
 
-    def element(self, element_id):
-        return self.driver.find_element(By.ID, element_id)
+    def is_displayed(self, element_id):
+        return self.browser.element_script(
+            element_id,
+            "const box = element.getBoundingClientRect();"
+            " return !element.hidden && box.width > 0 && box.height > 0"
+            " && getComputedStyle(element).visibility === 'visible';",
+        )
 
-    def field(self):
-        return self.element(FIELD)
+    def attribute(self, element_id, name):
+        return self.browser.element_script(element_id, f"return element.getAttribute({name!r})")
+
+    def text_of(self, element_id):
+        return self.browser.element_script(element_id, "return element.innerText")
 
     def screen(self):
         return self.js(
@@ -364,9 +399,7 @@ class PagePlayed:
         return self.js("return document.getElementById(arguments[0]).value", FIELD)
 
     def wait_until(self, condition, what):
-        try:
-            WebDriverWait(self.driver, WAIT_SECONDS, POLL_SECONDS).until(lambda _: condition())
-        except TimeoutException:
+        if not browsers.wait_until(condition):
             self.fail(f"waited {WAIT_SECONDS} s for {what}")
 
     def wait_for_screen(self, expected, state):
@@ -378,12 +411,8 @@ class PagePlayed:
             " + document.getElementById(arguments[1]).textContent.length]"
         )
         awaited = [state, utf16_length(expected)]
-        try:
-            WebDriverWait(self.driver, WAIT_SECONDS, POLL_SECONDS).until(
-                lambda _: self.js(seen, SCREEN, PROMPT) == awaited
-            )
-        except TimeoutException:
-            pass  # the comparison tells what the screen shows instead
+        # Waited for, bounded; if in vain, the comparison tells what the screen shows instead.
+        browsers.wait_until(lambda: self.js(seen, SCREEN, PROMPT) == awaited)
         self.assertEqual(self.screen(), expected)
         self.assertEqual(self.state(), state)
 
@@ -393,45 +422,22 @@ class PagePlayed:
         input method commits them."""
         keys = line if keys is None else keys
         if all(ord(c) < 0x10000 for c in keys):
-            self.field().send_keys(keys + Keys.ENTER)
+            self.browser.type_into(FIELD, keys + Keys.ENTER)
         else:
-            self.cdp("Input.insertText", text=keys)
-            self.field().send_keys(Keys.ENTER)
-
-    def press_key(self, key_type, auto_repeat=False):
-        """One raw event of the Enter key, as a keyboard sends it."""
-        params = {
-            "type": key_type,
-            "key": "Enter",
-            "code": "Enter",
-            "windowsVirtualKeyCode": 13,
-            "nativeVirtualKeyCode": 13,
-        }
-        if key_type == "keyDown":
-            params.update(text="\r", unmodifiedText="\r", autoRepeat=auto_repeat)
-        self.cdp("Input.dispatchKeyEvent", **params)
+            self.browser.commit_text(keys)
+            self.browser.type_into(FIELD, Keys.ENTER)
 
     def press_enter(self):
-        self.press_key("keyDown")
-        self.press_key("keyUp")
+        self.browser.press_enter()
 
     def click_new_game(self):
         # A tap just after the end is taken for a second tap on the Enter button it replaced.
         time.sleep(NEW_GAME_GRACE_SECONDS)
-        self.element(NEW_GAME_BUTTON).click()
-
-    def allow_clipboard(self):
-        self.cdp(
-            "Browser.grantPermissions",
-            permissions=["clipboardReadWrite", "clipboardSanitizedWrite"],
-        )
+        self.browser.click(NEW_GAME_BUTTON)
 
     def paste(self, text):
         """Pastes text into the focused field through the clipboard, with Ctrl+V."""
-        self.js("return navigator.clipboard.writeText(arguments[0])", text)
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(
-            Keys.CONTROL
-        ).perform()
+        self.browser.paste(text)
 
     def lose_game(self):
         """Plays ten guesses that never win, and returns the code the game then shows."""
@@ -485,14 +491,12 @@ class PagePlayed:
         )
         self.assertLessEqual(width, visible, "the page scrolls sideways")
 
-    def accessible_name(self, element_id):
-        document = self.cdp("DOM.getDocument")["root"]["nodeId"]
-        node = self.cdp("DOM.querySelector", nodeId=document, selector="#" + element_id)
-        tree = self.cdp(
-            "Accessibility.getPartialAXTree", nodeId=node["nodeId"], fetchRelatives=False
+    def watch_repeats(self):
+        """Counts, from now on, the repeats of a held key that reach the page."""
+        self.js(
+            "window.repeats = 0; document.addEventListener('keydown',"
+            " (event) => { if (event.repeat) repeats++; }, true);"
         )
-        # Older Chromium keeps the spaces that end a label's text.
-        return tree["nodes"][0]["name"]["value"].strip()
 
     def last_said(self):
         """What the live region announced last, a line at a time."""
@@ -513,20 +517,20 @@ class PagePlayed:
 
     def save_shot(self, what, size, scheme):
         self.shots.mkdir(parents=True, exist_ok=True)
-        name = "%s-%s-%dx%d-%s.png" % (self.way, what, size[0], size[1], scheme)
-        self.driver.save_screenshot(str(self.shots / name))
+        name = "%s-%s-%s-%dx%d-%s.png" % (self.engine, self.way, what, size[0], size[1], scheme)
+        self.browser.screenshot(self.shots / name)
 
     # --- the tests ------------------------------------------------------------------------
 
     def test_page_opens_ready_to_type_on_a_phone(self):
         self.open_page(PHONE)
         self.assertEqual(self.focused_id(), FIELD)
-        self.assertEqual(self.field().get_attribute("inputmode"), "numeric")
+        self.assertEqual(self.attribute(FIELD, "inputmode"), "numeric")
         self.assertTrue(
-            self.element(ENTER_BUTTON).is_displayed(),
+            self.is_displayed(ENTER_BUTTON),
             "a number pad without Enter needs the page's own",
         )
-        self.assertEqual(self.accessible_name(FIELD), prompt(1).strip())
+        self.assertEqual(self.browser.accessible_name(FIELD), prompt(1).strip())
         self.assertEqual(self.last_said(), WELCOME.splitlines() + [prompt(1).strip()])
         self.assertEqual(
             self.js("return performance.getEntriesByName(arguments[0]).length", FIRST_WAIT_MARK), 1
@@ -547,17 +551,17 @@ class PagePlayed:
             if line == NEVER_DRAWN[0]:
                 self.assert_marks_said(feedback(line, code).strip(), prompt(2).strip())
         # The page's own Enter button, for a number pad that has none.
-        self.field().send_keys(code)
-        self.element(ENTER_BUTTON).click()
+        self.browser.type_into(FIELD, code)
+        self.browser.click(ENTER_BUTTON)
         transcript.line(code, code)
         self.wait_for_screen(transcript.text, WAITING)
         self.assertTrue(transcript.text.endswith(SOLVED))
         self.assertEqual(self.focused_id(), FIELD)
-        self.field().send_keys(Keys.ENTER)
+        self.browser.type_into(FIELD, Keys.ENTER)
         transcript.final_enter()
         self.wait_for_screen(transcript.text, ENDED)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
-        self.assertIn("game is over", self.element(STATUS).text)
+        self.assertIn("game is over", self.text_of(STATUS))
 
     def test_lost_game_shows_the_code(self):
         transcript = self.open_page()
@@ -566,7 +570,7 @@ class PagePlayed:
         for line in NEVER_DRAWN:
             transcript.line(line, code)
         self.wait_for_screen(transcript.text, WAITING)
-        self.field().send_keys(Keys.ENTER)
+        self.browser.type_into(FIELD, Keys.ENTER)
         transcript.final_enter()
         self.wait_for_screen(transcript.text, ENDED)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
@@ -579,12 +583,14 @@ class PagePlayed:
         self.wait_for_screen(transcript.text, WAITING)
         # The final Enter is held down past the game's end, and repeats on the button that
         # has the focus by then: none of that is a new Enter.
-        self.press_key("keyDown")
+        self.watch_repeats()
+        self.browser.hold_enter()
         self.wait_until(lambda: self.state() == ENDED, "the game to end")
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
-        self.press_key("keyDown", auto_repeat=True)
-        self.press_key("keyUp")
+        self.browser.repeat_enter()
+        self.browser.release_enter()
         time.sleep(SETTLE_SECONDS)
+        self.assertGreater(self.js("return repeats"), 0, "the held Enter never repeated")
         transcript.final_enter()
         self.wait_for_screen(transcript.text, ENDED)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
@@ -600,13 +606,12 @@ class PagePlayed:
                 self.type_line(code)
                 transcript.line(code, code)
                 self.wait_for_screen(transcript.text, WAITING)
-                self.field().send_keys(Keys.ENTER)
+                self.browser.type_into(FIELD, Keys.ENTER)
                 transcript.final_enter()
                 self.wait_for_screen(transcript.text, ENDED)
 
     def test_paste_of_several_lines_sends_each(self):
         code = self.code()
-        self.allow_clipboard()
         transcript = self.open_page()
         # (already in the field, pasted, lines sent, left in the field)
         cases = [
@@ -617,8 +622,8 @@ class PagePlayed:
         ]
         for before, pasted, sent, left in cases:
             with self.subTest(pasted=pasted):
-                self.field().clear()
-                self.field().send_keys(before)
+                self.browser.clear(FIELD)
+                self.browser.type_into(FIELD, before)
                 self.paste(pasted)
                 for line in sent:
                     transcript.line(line, code)
@@ -627,7 +632,6 @@ class PagePlayed:
 
     def test_pasted_megabyte_is_refused_and_the_page_stays_responsive(self):
         code = self.code()
-        self.allow_clipboard()
         # A paste that ends without a line break waits in the field for Enter.
         for pasted in (MEGABYTE, MANY_LINES):
             lines = pasted.splitlines()
@@ -640,7 +644,7 @@ class PagePlayed:
                         lambda: len(self.field_value()) == len(pasted),
                         "the paste to reach the field",
                     )
-                    self.field().send_keys(Keys.ENTER)
+                    self.browser.type_into(FIELD, Keys.ENTER)
                 for line in lines:
                     transcript.line(line, code)
                 self.wait_for_screen(transcript.text, WAITING)
@@ -674,9 +678,9 @@ class PagePlayed:
         for name, href in links:
             self.assertTrue(href.startswith(self.base_url), name)
             self.assertTrue((self.page / href[len(self.base_url) :]).is_file(), href)
-        self.driver.find_element(By.LINK_TEXT, "Manual").click()
+        self.browser.click_link("Manual")
         self.wait_until(
-            lambda: self.driver.current_url == self.url("quorvane.html")
+            lambda: self.browser.current_url() == self.url("quorvane.html")
             and self.js("return document.readyState") == "complete",
             "the manual to open",
         )
@@ -696,25 +700,71 @@ class PagePlayed:
 
     def test_screenshots_light_and_dark(self):
         code = self.code()
-        for size in (PHONE, DESKTOP):
-            for scheme in SCHEMES:
+        # Scheme by scheme, as an engine may have to start again to switch.
+        for scheme in SCHEMES:
+            for size in (PHONE, DESKTOP):
                 with self.subTest(size=size, scheme=scheme):
                     transcript = self.open_page(size, scheme)
+                    size = self.view
                     for line in ["1234x", NEVER_DRAWN[0], NEVER_DRAWN[4]]:
                         self.type_line(line)
                         transcript.line(line, code)
                     self.wait_for_screen(transcript.text, WAITING)
-                    self.field().send_keys("12")
+                    self.browser.type_into(FIELD, "12")
                     self.assert_no_sideways_scroll()
                     self.save_shot("page", size, scheme)
-                    self.field().clear()
+                    self.browser.clear(FIELD)
                     for line in [code, ""]:
                         self.type_line(line)
                     self.wait_until(lambda: self.state() == ENDED, "the game to end")
                     self.save_shot("ended", size, scheme)
-                    self.driver.get(self.url("quorvane.html"))
+                    self.browser.go(self.url("quorvane.html"))
                     self.assert_no_sideways_scroll()
                     self.save_shot("manual", size, scheme)
+
+    def test_field_underline_stands_out_at_rest(self):
+        for scheme in SCHEMES:
+            with self.subTest(scheme=scheme):
+                self.open_page(scheme=scheme)
+                self.js("document.activeElement.blur()")
+                underline, panel = self.js(
+                    "return [getComputedStyle(document.getElementById(arguments[0]))"
+                    ".borderBottomColor, getComputedStyle(document.getElementById(arguments[1]))"
+                    ".backgroundColor]",
+                    FIELD,
+                    "console",
+                )
+                self.assertGreaterEqual(contrast(rgb(underline), rgb(panel)), NON_TEXT_CONTRAST)
+
+    def test_marks_keep_to_their_words_on_narrow_screens(self):
+        # Where a line breaks depends on the fonts' widths: every width of a narrow screen.
+        self.open_page((max(NARROWEST[0], self.browser.min_width), NARROWEST[1]))
+        self.assert_no_sideways_scroll()
+        parted = self.js(
+            "const parted = [];"
+            " for (let width = arguments[0]; width < arguments[1]; width++) {"
+            "  document.documentElement.style.width = width + 'px';"
+            "  for (const mark of document.querySelectorAll('.lead code')) {"
+            "    const words = document.createTreeWalker(document.querySelector('.lead'),"
+            "      NodeFilter.SHOW_TEXT);"
+            "    words.currentNode = mark.lastChild;"
+            "    let text = words.nextNode();"
+            "    while (text.data.trim() === '') text = words.nextNode();"
+            "    const first = text.data.search(/\\S/);"
+            "    const letter = document.createRange();"
+            "    letter.setStart(text, first);"
+            "    letter.setEnd(text, first + 1);"
+            "    const box = mark.getBoundingClientRect(), after = letter.getClientRects()[0];"
+            "    if (after.top >= box.bottom || after.bottom <= box.top)"
+            "      parted.push([width, mark.textContent]);"
+            "  }"
+            " }"
+            " document.documentElement.style.width = '';"
+            " return parted;",
+            NARROWEST[0],
+            NARROW_SCREEN_WIDTH,
+        )
+        self.assertEqual(parted, [], "(width, mark) where a line starts after the mark")
 
 
 class FromFile(PagePlayed, unittest.TestCase):
@@ -739,9 +789,19 @@ class FromServer(PagePlayed, unittest.TestCase):
         cls.server.server_close()
         cls.thread.join(WAIT_SECONDS)
 
+    def server_log_length(self):
+        return len(self.requests)
+
+    def refused_by_server(self):
+        return [
+            f"{path} ({status})"
+            for path, status in self.requests[self.server_log_seen :]
+            if not path.startswith(SERVED_FOLDER) or status >= 400
+        ]
+
     def test_server_was_asked_for_files_of_the_folder_only(self):
         self.open_page()
-        self.driver.get(self.url("quorvane.html"))
+        self.browser.go(self.url("quorvane.html"))
         self.wait_until(
             lambda: self.js("return document.readyState") == "complete", "the manual to load"
         )
@@ -755,11 +815,12 @@ class FromServer(PagePlayed, unittest.TestCase):
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4 or sys.argv[1] not in browsers.ENGINES:
         sys.exit(__doc__)
-    PagePlayed.page = pathlib.Path(sys.argv[1])
-    PagePlayed.shots = pathlib.Path(sys.argv[2])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:])
+    PagePlayed.engine = sys.argv[1]
+    PagePlayed.shipped = pathlib.Path(sys.argv[2])
+    PagePlayed.shots = pathlib.Path(sys.argv[3])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:])
 
 
 if __name__ == "__main__":
