@@ -16,7 +16,8 @@ end of the program, or a SIGTERM, whatever state the tests are in.
 - WebKitGTK: Debian's webkit2gtk-driver (WebKitWebDriver and its MiniBrowser), through
   Selenium, on Xvfb. Its window is never narrower than MINIBROWSER_MIN_WIDTH; light or dark
   is the GTK theme it starts with, so a switch starts it again; it runs no script before a
-  page's own; its send_keys cannot type an emoji, so such text is pasted.
+  page's own and tells neither console errors nor requests; its send_keys cannot type an
+  emoji, so such text is pasted, from the X clipboard.
 
 Needs Debian's python3-selenium and python3-websocket, and the browsers' packages.
 """
@@ -89,15 +90,9 @@ FIREFOX_SCHEME_PREF = "layout.css.prefers-color-scheme.content-override"
 FIREFOX_SCHEMES = {"dark": 0, "light": 1}
 # WebKitGTK takes light or dark from the GTK theme's variant.
 WEBKIT_THEMES = {"light": "Adwaita", "dark": "Adwaita:dark"}
-MINIBROWSER_FLAGS = [
-    "--automation",
-    # The engine's only report of the page's console: MiniBrowser's standard output.
-    "--enable-write-console-messages-to-stdout=true",
-    # So that a script can fill the clipboard a paste reads.
-    "--javascript-can-access-clipboard=true",
-]
-# How MiniBrowser's standard output names a console message of the error level.
-WEBKIT_ERROR_MARK = " ERROR "
+# Under automation MiniBrowser takes none of its settings from the command line: it neither
+# prints the console's messages nor lets a script fill the clipboard, whatever it is told.
+MINIBROWSER_FLAGS = ["--automation"]
 MINIBROWSER_MIN_WIDTH = 447
 
 # Large enough for the widest view and the browsers' own window frames.
@@ -318,9 +313,13 @@ class Browser:
     # Whether the engine tells what the page logged as errors, and what it requested.
     reports_console = True
     reports_requests = True
+    # The most characters the engine keeps in a text field, where it has a limit.
+    field_limit = None
 
     def __init__(self):
         self.folder = tempfile.mkdtemp(prefix=f"quorvane-{self.name}-")
+        # Also when the browser fails to start, or the tests end before quit().
+        atexit.register(shutil.rmtree, self.folder, True)
         self.scheme = LIGHT
 
     def quit(self):
@@ -362,7 +361,11 @@ class SeleniumBrowser(Browser):
         return self.driver.current_url
 
     def type_into(self, element_id, keys):
-        self.driver.find_element(By.ID, element_id).send_keys(keys)
+        element = self.driver.find_element(By.ID, element_id)
+        if keys:
+            element.send_keys(keys)
+        else:  # WebKitWebDriver refuses to type nothing
+            self.element_script(element_id, "element.focus();")
 
     def click(self, element_id):
         self.driver.find_element(By.ID, element_id).click()
@@ -769,21 +772,19 @@ class Firefox(XKeys, Browser):
 class WebKit(XKeys, SeleniumBrowser):
     name = "webkit"
     min_width = MINIBROWSER_MIN_WIDTH
+    reports_console = False
     reports_requests = False
+    field_limit = 524_288
 
     def __init__(self, size):
         super().__init__()
         self.display = Display(self.folder)
-        self.log = pathlib.Path(self.folder) / "minibrowser.log"
-        self.log_read = 0
         self.service = None
         self.start(size, LIGHT)
 
     def start(self, size, scheme):
         env = dict(self.display.env, GTK_THEME=WEBKIT_THEMES[scheme])
-        self.service = WebKitService(
-            WEBKIT_DRIVER, log_path=str(self.log), env=env, **process_options()
-        )
+        self.service = WebKitService(WEBKIT_DRIVER, env=env, **process_options())
         self.service.start()
         _started.append(self.service.process)
         options = WebKitOptions()
@@ -794,7 +795,6 @@ class WebKit(XKeys, SeleniumBrowser):
         self.driver.set_page_load_timeout(WAIT_SECONDS)
         self.driver.set_script_timeout(WAIT_SECONDS)
         self.scheme = scheme
-        self.log_read = self.log.stat().st_size
         self.size_window(size)
 
     def stop(self):
@@ -802,7 +802,6 @@ class WebKit(XKeys, SeleniumBrowser):
             self.quit_driver()
         finally:
             if self.service is not None:
-                self.service.log_file.close()
                 stop_process(self.service.process)
                 self.service = None
 
@@ -850,15 +849,7 @@ class WebKit(XKeys, SeleniumBrowser):
         self.paste_keys()
 
     def console_errors(self):
-        with open(self.log, "rb") as log:
-            log.seek(self.log_read)
-            said = log.read()
-        self.log_read += len(said)
-        return [
-            line
-            for line in said.decode("utf-8", "replace").splitlines()
-            if line.startswith("CONSOLE") and WEBKIT_ERROR_MARK in line
-        ]
+        return None
 
     def requested_urls(self):
         return None

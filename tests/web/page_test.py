@@ -640,8 +640,11 @@ class PagePlayed:
                 self.watch_stalls()
                 self.paste(pasted)
                 if not pasted.endswith("\n"):
+                    # The browser itself puts a line without a break in the field, as much
+                    # of it as the field holds.
+                    lines = [pasted[: self.browser.field_limit]]
                     self.wait_until(
-                        lambda: len(self.field_value()) == len(pasted),
+                        lambda: len(self.field_value()) == len(lines[0]),
                         "the paste to reach the field",
                     )
                     self.browser.type_into(FIELD, Keys.ENTER)
