@@ -130,7 +130,8 @@ windows web:
 # The zip that a cross-build leaves, tested from a native build of the tests alone in test/ of
 # the cross-build's folder: its very game, unpacked, plays the tests that work through pipes,
 # the Windows zip's quorvane.exe under Wine, the browser's game under Node through the page's
-# own host; the browser's page is played in Chromium, Firefox and WebKitGTK. make test needs none of these.
+# own host; the browser's page is played in Chromium, Firefox and WebKitGTK. make test
+# needs none of these.
 test-windows test-web: test-%: %
 	@$(DEPS) $@
 	$(call configure_tests,$(cross_build)/test,-DQUORVANE_WERROR=ON) \

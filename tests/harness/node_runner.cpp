@@ -1,5 +1,5 @@
 // The browser game, played by the page's own host under Node (web/node.js) from the very
-// files of the unpacked zip. Its clock is held by tests/fixed_clock.js, loaded before the
+// files of the unpacked zip. Its clock is held by tests/harness/fixed_clock.js, loaded before the
 // host, as the page's tests inject it before the page's scripts.
 #include "game_environment.h"
 #include "game_runner.h"
