@@ -17,6 +17,8 @@
   const ANNOUNCEMENTS_KEPT = 3;
   // At most this much of what the game writes between two waits is said: its end.
   const SPOKEN_LENGTH = 1024;
+  // A line that ends so needs no full stop of its own for a reader to pause after it.
+  const SENTENCE_END = /[.!?]$/;
   const FALLBACK_FIELD_NAME = "Line for the game";
   // Characters the screen's blocks hold (see appendLines).
   const BLOCK_LENGTH = 4096;
@@ -24,6 +26,8 @@
   const NEW_GAME_GRACE_MS = 600;
   // The longest the game reads lines typed ahead before the page takes its turn.
   const READ_SLICE_MS = 30;
+  // Frames the browser paints before its accessibility events follow a move of the focus.
+  const FOCUS_TOLD_FRAMES = 2;
 
   const view = {
     screen: document.getElementById("screen"),
@@ -142,6 +146,22 @@
       .map((line) => (/^\+*-*$/.test(line) ? spokenMarks(line) : line));
   }
 
+  // One paragraph, its lines inline, each a sentence. Firefox gives a screen reader each
+  // block added to a live region as an object of its own, and Orca, handed several at
+  // once, says only the last: a guess's marks would be lost behind the next prompt.
+  function spokenParagraph(lines) {
+    const said = document.createElement("p");
+    lines.forEach((line, index) => {
+      if (index > 0) {
+        said.append(SENTENCE_END.test(lines[index - 1]) ? " " : ". ");
+      }
+      const span = document.createElement("span");
+      span.textContent = line;
+      said.append(span);
+    });
+    return said;
+  }
+
   // Says what the game wrote since it last waited, as one announcement of its own: the
   // screen reader reads the new text only, never the whole screen again.
   function announce() {
@@ -149,13 +169,7 @@
     unspoken = "";
     unspokenCut = false;
     if (lines.length === 0) return;
-    const said = document.createElement("div");
-    for (const line of lines) {
-      const p = document.createElement("p");
-      p.textContent = line;
-      said.append(p);
-    }
-    view.spoken.append(said);
+    view.spoken.append(spokenParagraph(lines));
     while (view.spoken.childElementCount > ANNOUNCEMENTS_KEPT) {
       view.spoken.firstElementChild.remove();
     }
@@ -317,15 +331,33 @@
     offerNewGame("The game could not run (" + why + "). Press Enter to try again.");
   }
 
+  // Hides the button that had the focus only once the browser has told a screen reader that
+  // the field has it. Told first that the focused button is gone, Orca moves its own focus
+  // to the field in silence and stays in browse mode, where the digits a player types jump
+  // among headings instead of reaching the field.
+  function hideOnceFocusTold(button) {
+    afterFrames(FOCUS_TOLD_FRAMES, () => {
+      if (state !== ENDED) button.hidden = true;
+    });
+  }
+
+  function afterFrames(count, then) {
+    if (count === 0) {
+      then();
+    } else {
+      requestAnimationFrame(() => afterFrames(count - 1, then));
+    }
+  }
+
   function newGame() {
     clearScreen();
     view.status.textContent = "";
     view.line.value = "";
     view.line.hidden = false;
     view.send.hidden = false;
-    view.again.hidden = true;
     // Focused from the player's own key or tap, so that a phone opens its keyboard.
     view.line.focus();
+    hideOnceFocusTold(view.again);
     start();
   }
 
@@ -373,6 +405,8 @@
   // Enter on the button clicks it on the same press; a click that Enter made while the key
   // that ended the game is still down is that key's, not a new one.
   function onAgain(event) {
+    // The button stays a moment after it started a game (see hideOnceFocusTold).
+    if (state !== ENDED) return;
     if (event.detail === 0 && enterFromLastGame) return;
     // New game takes the place of the Enter button: a double tap on Enter that ended the
     // game must not wipe what its end showed.
