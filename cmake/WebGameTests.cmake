@@ -29,3 +29,11 @@ foreach(engine IN ITEMS chromium firefox webkit)
   set_tests_properties(web_page_${engine} PROPERTIES
     TIMEOUT ${test_timeout} LABELS "web_page;web_page_${engine}")
 endforeach()
+
+# The page played by ear: Orca reading it in Firefox ESR on a desktop of the test's own
+# (tests/web/screen_reader_test.py); Orca's debug log is left in screen-reader/.
+add_test(NAME web_screen_reader
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/screen_reader_test.py
+    ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screen-reader)
+set_tests_properties(web_screen_reader PROPERTIES TIMEOUT ${test_timeout}
+  LABELS web_screen_reader)

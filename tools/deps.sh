@@ -56,8 +56,9 @@ packages() {
     # (tests/web/browsers.py): Chromium and WebKitGTK through Selenium and their drivers,
     # Firefox through its own WebDriver BiDi, over python3-websocket. Firefox and WebKitGTK
     # run on an Xvfb of their own, where xdotool presses real keys and xclip holds what is
-    # pasted. The tests are built natively, with the compiler CXX names.
-    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip" ;;
+    # pasted. Orca reads the page in Firefox ESR, with a D-Bus session and its accessibility
+    # bus. The tests are built natively, with the compiler CXX names.
+    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip orca at-spi2-core dbus-daemon" ;;
     bench-web) echo "$(packages web) chromium chromium-driver python3-selenium python3-websocket" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
