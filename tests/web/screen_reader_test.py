@@ -625,8 +625,9 @@ class PlayedByEar(unittest.TestCase):
         # The new game's lines reach it only if Orca left the button for the field: in
         # browse mode, digits jump among headings.
         self.new_game()
-        # (line typed, the number of the guess it is made at): a refused line counts none.
-        lines = [(NEVER_DRAWN[0], 1), (REFUSED_LINE, 2), (code, 2)]
+        # (line typed, the number of the guess it is made at): a refused line counts none,
+        # and the same refusal again is said again.
+        lines = [(NEVER_DRAWN[0], 1), (REFUSED_LINE, 2), (REFUSED_LINE, 2), (code, 2)]
         for line, guess_number in lines:
             self.desktop.type_line(line)
             if line == REFUSED_LINE:
