@@ -55,13 +55,18 @@ add_custom_command(OUTPUT ${page}/quorvane.html
   COMMAND sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
     manual.html > ${page}/quorvane.html
   DEPENDS ${man_page} VERBATIM)
-# The licence, then the notice of the WASI shim that quorvane-host.js bundles, which its
-# licence asks to go with every copy.
+# The licence, then the notices of what the game is linked with (parts of wasi-libc), then
+# that of the WASI shim that quorvane-host.js bundles: each licence asks to go with every copy.
+include(cmake/Notices.cmake)
+linked_notices(quorvane quorvane-game.js ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
 set(shim_licence ${npm_folder}/node_modules/@bjorn3/browser_wasi_shim/LICENSE-MIT)
 add_custom_command(OUTPUT ${page}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
-    ${CMAKE_CURRENT_SOURCE_DIR}/web/bundled-licence.txt ${shim_licence} > ${page}/LICENSE.txt
-  DEPENDS LICENSE web/bundled-licence.txt ${npm_installed} VERBATIM)
+    ${CMAKE_CURRENT_BINARY_DIR}/notices.txt ${CMAKE_CURRENT_SOURCE_DIR}/web/bundled-licence.txt
+    ${shim_licence} > ${page}/LICENSE.txt
+  DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt web/bundled-licence.txt
+    ${npm_installed}
+  VERBATIM)
 # The page first, then what it loads and the manual; the script, the stylesheet and the icon
 # as they are, the rest made above.
 release_zip(web_zip ${web_zip_name} MEMBERS

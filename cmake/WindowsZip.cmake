@@ -2,9 +2,11 @@
 # cmake/mingw-w64-x86_64.cmake): the zip a Windows player downloads, one folder with the game,
 # its manual as a page to open with a double-click, and the README and licence with Windows'
 # line ends. quorvane.exe needs no DLL but Windows' own, as the C++ and GCC runtimes are
-# linked into it; it is stripped, and carries the game's icon and version for Explorer to
-# show. No link time goes into its header, so the same source gives the same bytes.
+# linked into it, with parts of MinGW-w64's, whose notices LICENSE.txt gives after the game's
+# licence; it is stripped, and carries the game's icon and version for Explorer to show. No
+# link time goes into its header, so the same source gives the same bytes.
 include(cmake/ReleaseZip.cmake)
+include(cmake/Notices.cmake)
 
 enable_language(RC)
 target_link_options(quorvane PRIVATE -static -s LINKER:--no-insert-timestamp)
@@ -39,15 +41,17 @@ set(manual_html ${CMAKE_CURRENT_BINARY_DIR}/quorvane.html)
 add_custom_command(OUTPUT ${manual_html}
   COMMAND mandoc -man -Thtml -Wstop ${man_page} > ${manual_html}
   DEPENDS ${man_page} VERBATIM)
-# A README of the player's own, and the licence, copied as it is. Windows' Notepad has read
-# LF alone only since 2018; the player's editor may be older.
+# A README of the player's own, and the licence, copied as it is, then the notices of what
+# the game is linked with. Windows' Notepad has read LF alone only since 2018; the player's
+# editor may be older.
 set(QUORVANE_WINDOWS_TITLE "Quorvane ${PROJECT_VERSION} for Windows")
 string(LENGTH "${QUORVANE_WINDOWS_TITLE}" title_length)
 string(REPEAT "=" ${title_length} QUORVANE_WINDOWS_TITLE_RULE)
 configure_file(doc/README.windows.in README.txt @ONLY NEWLINE_STYLE CRLF)
+linked_notices(quorvane quorvane.exe ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
 add_custom_command(OUTPUT LICENSE.txt
-  COMMAND sed -e "s/$/\\r/" ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE > LICENSE.txt
-  DEPENDS LICENSE VERBATIM)
+  COMMAND sed -e "s/$/\\r/" ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE notices.txt > LICENSE.txt
+  DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt VERBATIM)
 
 # The game first, the one member that runs.
 release_zip(windows_zip ${windows_zip_name} MEMBERS

@@ -64,18 +64,18 @@ TEST(WindowsZip, HoldsOneFolderWithTheGameItsManualReadmeAndLicence) {
     EXPECT_EQ(expected, lines_of(listing.output));
 }
 
-// Windows' Notepad read LF alone only from 2018 on.
+// Windows' Notepad read LF alone only from 2018 on: every line ends in CR LF, and no CR or LF
+// stands anywhere else.
 TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
-    EXPECT_EQ(with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE")),
-              file_text(kUnpacked + "LICENSE.txt"));
-    // Every line ends in CR LF, and no CR or LF stands anywhere else.
-    const auto readme = file_text(kUnpacked + "README.txt");
-    std::string bare = readme;
-    for (auto at = bare.find("\r\n"); at != std::string::npos; at = bare.find("\r\n", at)) {
-        bare.erase(at, 2);
+    for (const auto *name : {"README.txt", "LICENSE.txt"}) {
+        const auto text = file_text(kUnpacked + name);
+        std::string bare = text;
+        for (auto at = bare.find("\r\n"); at != std::string::npos; at = bare.find("\r\n", at)) {
+            bare.erase(at, 2);
+        }
+        EXPECT_EQ(std::string::npos, bare.find_first_of("\r\n")) << name;
+        EXPECT_EQ(0U, text.size() >= 2 ? text.compare(text.size() - 2, 2, "\r\n") : 1U) << name;
     }
-    EXPECT_EQ(std::string::npos, bare.find_first_of("\r\n")) << readme;
-    EXPECT_EQ(0U, readme.size() >= 2 ? readme.compare(readme.size() - 2, 2, "\r\n") : 1U);
 }
 
 // The player's README names the version and the folder's other files.

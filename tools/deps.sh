@@ -45,13 +45,15 @@ packages() {
     lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt nodejs npm" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     # The Windows zip: MinGW-w64's compiler and its binutils (windres, objdump), rsvg-convert
-    # and icotool for the icon, mandoc for the manual as HTML, and zip.
-    windows) echo "cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils mandoc zip" ;;
+    # and icotool for the icon, mandoc for the manual as HTML, Python for the notices of what
+    # the game is linked with (tools/notices.py), and zip.
+    windows) echo "cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils mandoc python3 zip" ;;
     # Wine runs the game; the tests are built natively, with the compiler CXX names.
     test-windows) echo "$(packages windows) $compiler_package libgtest-dev wine wine64" ;;
     # The browser's zip: clang 19's WebAssembly target with the WASI C and C++ libraries,
-    # binaryen's wasm-opt, Node and npm for the page's JavaScript, mandoc and zip.
-    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen nodejs npm mandoc zip" ;;
+    # binaryen's wasm-opt, Node and npm for the page's JavaScript, mandoc, Python for the
+    # notices, and zip.
+    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen nodejs npm mandoc python3 zip" ;;
     # Node runs the game; Chromium, Firefox ESR and WebKitGTK the page, driven from Python
     # (tests/web/browsers.py): Chromium and WebKitGTK through Selenium and their drivers,
     # Firefox through its own WebDriver BiDi, over python3-websocket. Firefox and WebKitGTK
