@@ -47,13 +47,15 @@ add_custom_command(OUTPUT ${page}/quorvane-host.js
   VERBATIM)
 configure_file(web/index.html.in ${page}/index.html @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
-# read it, and with the page's icon: a page that names none has the browser ask the server's
-# root for one, outside the folder.
+# read it, with the page's icon (a page that names none has the browser ask the server's root
+# for one, outside the folder), and a way back to the game at its top.
 set(manual_icon [[<link rel="icon" href="quorvane.svg" type="image/svg+xml"/>]])
+set(manual_way_back
+  [[<nav class="manual-nav" aria-label="Quorvane"><a href="index.html">Play Quorvane</a></nav>]])
 add_custom_command(OUTPUT ${page}/quorvane.html
   COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page} > manual.html
   COMMAND sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
-    manual.html > ${page}/quorvane.html
+    -e "/^<body>$/a\\${manual_way_back}" manual.html > ${page}/quorvane.html
   DEPENDS ${man_page} VERBATIM)
 # The licence, then the notices of what the game is linked with (parts of wasi-libc), then
 # that of the WASI shim that quorvane-host.js bundles: each licence asks to go with every copy.
