@@ -4,6 +4,7 @@
 # quorvane-host.js and quorvane-game.js), and its page is played in Chromium, Firefox and
 # WebKitGTK.
 include(cmake/TestSupport.cmake)
+include(cmake/Notices.cmake)
 find_program(NODE node REQUIRED)
 # Debian's own Python, for which its python3-selenium is installed, whichever python3
 # comes first in PATH.
@@ -11,13 +12,20 @@ find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 cross_built_game_tests(quorvane_web_test
   QUORVANE_TEST_WEB_BUILD ${web_zip_name} "make web"
-  SOURCES tests/harness/node_runner.cpp)
+  SOURCES tests/harness/node_runner.cpp tests/web_zip_test.cpp)
 target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_WEB_GAME
   QUORVANE_NODE="${NODE}"
   QUORVANE_NODE_FACE="${CMAKE_CURRENT_SOURCE_DIR}/web/node.js"
   QUORVANE_WEB_FOLDER="${unpacked_release}"
-  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js")
+  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js"
+  QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+  # The shim as the cross-build installed it to bundle it (WebZip.cmake).
+  QUORVANE_SHIM="${cross_build}/npm/node_modules/@bjorn3/browser_wasi_shim"
+  QUORVANE_PYTHON="${PYTHON}"
+  QUORVANE_NOTICES_TOOL="${notices_tool}"
+  QUORVANE_LINKED_SOURCES="${linked_sources_table}"
+  QUORVANE_LINK_MAP="${cross_build}/quorvane.map") # as linked_notices() names it
 
 # The page in each browser engine (tests/web/browsers.py drives them), from its file and
 # from a server on 127.0.0.1; the screenshots each takes, phone-sized and desktop-wide, light

@@ -4,6 +4,7 @@
 # own that no display is needed for. One Wine server, started before the first game and
 # stopped after the last, serves them all: each game then starts in a fraction of a second.
 include(cmake/TestSupport.cmake)
+include(cmake/Notices.cmake)
 find_program(WINE wine REQUIRED)
 find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(WRESTOOL wrestool REQUIRED)
@@ -44,6 +45,10 @@ target_compile_definitions(quorvane_windows_test PRIVATE
   QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
   QUORVANE_OBJDUMP="${OBJDUMP}"
   QUORVANE_WRESTOOL="${WRESTOOL}"
+  QUORVANE_PYTHON="${PYTHON}"
+  QUORVANE_NOTICES_TOOL="${notices_tool}"
+  QUORVANE_LINKED_SOURCES="${linked_sources_table}"
+  QUORVANE_LINK_MAP="${cross_build}/quorvane.map" # as linked_notices() names it
   CMAKE_COMMAND="${CMAKE_COMMAND}"
   QUORVANE_YEAR="${QUORVANE_YEAR}"
   QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>")

@@ -2,13 +2,13 @@
 // that runs on a clean Windows and tells Explorer what it is.
 #include "command_output.h"
 #include "harness/game_process.h"
+#include "transcript.h"
+#include "zip_contents.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,11 +20,6 @@ const std::string kFolder = "quorvane-" QUORVANE_VERSION "-windows-x86_64";
 const std::string kGame = QUORVANE_BINARY;
 // The unpacked folder, where the game lies.
 const std::string kUnpacked = kGame.substr(0, kGame.rfind('/') + 1);
-
-std::string file_text(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> lines_of(const std::string &text) {
     std::istringstream in(text);
@@ -78,6 +73,30 @@ TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
     }
 }
 
+// The game's licence first; then, for every library that the link map shows linked into the
+// game, the notice that the Debian copyright file of its package gives.
+TEST(WindowsZip, LicenceGivesTheNoticeOfEveryLibraryLinkedIn) {
+    const auto licence = file_text(kUnpacked + "LICENSE.txt");
+    const auto ours = with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE"));
+    EXPECT_EQ(ours, licence.substr(0, ours.size()));
+    const auto missing = notices_missing_from(kUnpacked + "LICENSE.txt");
+    EXPECT_EQ("", missing.output);
+    EXPECT_EQ(0, missing.status);
+}
+
+// Those that MinGW-w64's runtime brings in today, named by hand: the start-up code and the
+// rest under the project's own licence (ZPL), gdtoa through the formatted output and
+// strtod, getopt, and winpthreads through GCC's C++ library.
+TEST(WindowsZip, LicenceNamesTheRuntimesCopyrightHolders) {
+    const auto licence = file_text(kUnpacked + "LICENSE.txt");
+    for (const auto *holder :
+         {"the mingw-w64 project", "Lucent Technologies", "David M. Gay", "Keith Marshall",
+          "The NetBSD Foundation, Inc.", "Todd C. Miller", "License: ZPL-2.1",
+          "License: BSD-2-clause-NetBSD and ISC", "License: expat"}) {
+        EXPECT_NE(std::string::npos, licence.find(holder)) << holder;
+    }
+}
+
 // The player's README names the version and the folder's other files.
 TEST(WindowsZip, ReadmeIsThePlayersOwn) {
     const auto readme = file_text(kUnpacked + "README.txt");
@@ -95,6 +114,14 @@ TEST(WindowsZip, ManualIsTheManualPageAsHtml) {
                              "Press [enter] to exit game..."}) {
         EXPECT_NE(std::string::npos, page.find(text)) << text;
     }
+}
+
+// The example as the game plays it, its blank lines kept; and, with no page in this zip, no
+// way to one.
+TEST(WindowsZip, ManualShowsTheExampleAsTheGameDoesAndLinksToNoPage) {
+    const auto page = file_text(kUnpacked + "quorvane.html");
+    EXPECT_NE(std::string::npos, page.find("<pre>" + manual_example() + "</pre>")) << page;
+    EXPECT_EQ(std::string::npos, page.find("index.html"));
 }
 
 // Nothing beside the game: the C++ and GCC runtimes are linked into it, and every DLL it
