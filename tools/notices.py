@@ -84,8 +84,9 @@ def source_of(name, path, rows, table_path):
         if fnmatch.fnmatchcase(name, pattern):
             return source
     raise NoticeError(
-        f"{name} is linked in (from {path}), and {table_path} names no source for it: add the"
-        " file of its library's source tree it was built from (doc/notices.md says how)"
+        f"{name} is linked in (from {os.path.normpath(path)}), and {table_path} names no"
+        " source for it: add the file of its library's source tree it was built from"
+        " (doc/notices.md says how)"
     )
 
 
@@ -360,7 +361,8 @@ def check(map_path, table_path, licence_path):
                 first_line = block.split("\n", 1)[0]
                 lacking.append(
                     f"{ME}: {licence_path} lacks the notice of {notices.package} that begins"
-                    f" '{first_line}', which {some_of(needed_by)} need"
+                    f" '{first_line}', which {some_of(needed_by)}"
+                    f" {'needs' if len(needed_by) == 1 else 'need'}"
                 )
     for line in lacking:
         print(line, file=sys.stderr)
