@@ -21,6 +21,10 @@ module.exports = [
     languageOptions: { sourceType: "module" },
   },
   {
+    files: ["web/worker.js"],
+    languageOptions: { globals: { ...globals.serviceworker } },
+  },
+  {
     files: ["web/node.js", "tests/**/*.js", "eslint.config.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
   },

@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """Measures the web page against the same page playing a minimal program and prints a table.
 
-Usage: web.py PAGE_FOLDER MINIMAL_GAME_SCRIPT
+Usage: web.py PAGE_FOLDER MINIMAL_GAME
 
-PAGE_FOLDER is the page as shipped; MINIMAL_GAME_SCRIPT is bench/minimal.cpp built and
-wrapped as the game is. The baseline is PAGE_FOLDER with its game replaced by that script,
-so both pages load the same host, view and style, from the same server on 127.0.0.1. The
-weight is every file the page loads, each compressed by gzip -9; the time runs from the
-start of the page's navigation to the moment its program first waits for input, as headless
-Chromium measures it, the two pages taking turns. A goal missed fails the run.
+PAGE_FOLDER is the page as shipped; MINIMAL_GAME is bench/minimal.cpp built as the game is,
+a .wasm. The baseline is PAGE_FOLDER with its game replaced by that one, so both pages load
+the same host, view and style, from the same server on 127.0.0.1, in headless Chromium.
+
+The weight is what a first visit costs: every file the server sends in full from the page's
+opening until its service worker is active, the files the worker keeps for offline play
+among them, each as gzip -9 compresses it, a file sent twice counted twice (the worker
+revalidates what the page loaded, which costs a 304 and no file). It must stay within
+WEIGHT_BUDGET bytes; the minimal page's is shown beside it. The time runs from the start of
+the page's navigation to the moment its program first waits for input, each load a first
+visit (no HTTP cache, no worker), the two pages taking turns; it must stay within
+TIME_GOAL of the minimal page's. A goal missed fails the run.
 """
 
+import collections
 import datetime
 import functools
 import gzip
@@ -28,39 +35,38 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" 
 import browsers  # noqa: E402
 
 RUNS = 7
-GOAL = 1.10
-# What the page loads: the page itself, its scripts, its style and its icon.
-LOADED = [
-    "index.html",
-    "quorvane.js",
-    "quorvane-host.js",
-    "quorvane-game.js",
-    "quorvane.css",
-    "quorvane.svg",
-]
+TIME_GOAL = 1.10
+WEIGHT_BUDGET = 110_000
+GAME = "quorvane.wasm"
 FIRST_WAIT = "quorvane-first-wait"
+OK = 200
 
 
-def weight(folder):
-    return sum(len(gzip.compress((folder / name).read_bytes(), 9, mtime=0)) for name in LOADED)
+def gzipped(path):
+    return len(gzip.compress(path.read_bytes(), 9, mtime=0))
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class LoggingHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder, and notes (path, status) of each answer in its server's log."""
+
+    def log_request(self, code="-", size="-"):
+        self.server.log.append((self.path.split("?")[0], int(code)))
+
     def log_message(self, *args):
         pass
 
 
 def serve(root):
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=str(root))
+        ("127.0.0.1", 0), functools.partial(LoggingHandler, directory=str(root))
     )
+    server.log = []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
-def first_wait_ms(browser, url):
-    browser.go("about:blank")
-    browser.go(url)
+def wait_for_first_prompt(browser, url):
+    """Milliseconds from the navigation's start to the program's first wait."""
     time = browser.wait_for(
         "const m = performance.getEntriesByName(arguments[0]);"
         " return m.length ? m[0].startTime : null;",
@@ -71,59 +77,109 @@ def first_wait_ms(browser, url):
     return time
 
 
-def row(name, game, baseline, unit, goal):
-    ratio = game / baseline if game and baseline else None
-    met = ratio is not None and ratio <= goal
-    shown = f"{ratio:.3f}" if ratio is not None else "n/a"
+def first_visit_weight(root, server, name):
+    """The bytes, gzipped, of each file sent in full on a first visit to root/name/, in a
+    browser of its own."""
+    browser = browsers.open_browser("chromium")
+    try:
+        seen = len(server.log)
+        url = f"http://127.0.0.1:{server.server_address[1]}/{name}/index.html"
+        browser.go(url)
+        wait_for_first_prompt(browser, url)
+        active = browser.wait_for(
+            "return navigator.serviceWorker.getRegistration()"
+            ".then(r => r && r.active && r.active.state === 'activated')"
+        )
+        if not active:
+            sys.exit(f"bench/web.py: {url}: no worker active in {browsers.WAIT_SECONDS} s")
+    finally:
+        browser.quit()
+    sent = collections.Counter()
+    for path, status in server.log[seen:]:
+        if status == OK:
+            sent[path] += gzipped(root / path.lstrip("/"))
+    return sent
+
+
+def first_wait_ms(browser, origin, url):
+    # A first visit each time: nothing from the HTTP cache (the browser is told so), and no
+    # worker or cache of an earlier visit.
+    browser.go("about:blank")
+    browser.cdp(
+        "Storage.clearDataForOrigin", origin=origin, storageTypes="service_workers,cache_storage"
+    )
+    browser.go(url)
+    return wait_for_first_prompt(browser, url)
+
+
+def ratio_row(name, game, baseline, unit, goal):
+    ratio = game / baseline
+    met = ratio <= goal
     print(
-        f"| {name} | {game:.0f} {unit} | {baseline:.0f} {unit} | {shown} | <= {goal} | "
+        f"| {name} | {game:.0f} {unit} | {baseline:.0f} {unit} | {ratio:.3f} | <= {goal} | "
         f"{'met' if met else 'MISSED'} |"
+    )
+    return met
+
+
+def budget_row(name, game, baseline, unit, budget):
+    met = game <= budget
+    print(
+        f"| {name} | {game} {unit} | {baseline} {unit} | {game / baseline:.3f} | "
+        f"<= {budget:,} {unit} | {'met' if met else 'MISSED'} |"
     )
     return met
 
 
 def main():
     if len(sys.argv) != 3:
-        sys.exit(f"usage: {sys.argv[0]} PAGE_FOLDER MINIMAL_GAME_SCRIPT")
-    page, minimal_script = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+        sys.exit(f"usage: {sys.argv[0]} PAGE_FOLDER MINIMAL_GAME")
+    page, minimal_game = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     with tempfile.TemporaryDirectory() as work:
         root = pathlib.Path(work)
         shutil.copytree(page, root / "game")
         shutil.copytree(page, root / "minimal")
-        shutil.copyfile(minimal_script, root / "minimal" / "quorvane-game.js")
+        shutil.copyfile(minimal_game, root / "minimal" / GAME)
         server = serve(root)
-        # Every load as a first visit: nothing from the cache.
-        browser = browsers.open_browser("chromium", cache=False)
         try:
-            base = f"http://127.0.0.1:{server.server_address[1]}"
+            origin = f"http://127.0.0.1:{server.server_address[1]}"
+            weights = {name: first_visit_weight(root, server, name) for name in ("game", "minimal")}
             times = {"game": [], "minimal": []}
-            for _ in range(RUNS):
-                for name, found in times.items():
-                    found.append(first_wait_ms(browser, f"{base}/{name}/index.html"))
+            browser = browsers.open_browser("chromium", cache=False)
+            try:
+                for _ in range(RUNS):
+                    for name, found in times.items():
+                        found.append(first_wait_ms(browser, origin, f"{origin}/{name}/index.html"))
+            finally:
+                browser.quit()
         finally:
-            browser.quit()
             server.shutdown()
-        print(
-            f"Quorvane web benchmark, {datetime.date.today()}, {os.cpu_count()} cores, "
-            f"headless Chromium; times are medians of {RUNS} runs"
-        )
-        print()
-        print("| measure | game | baseline | ratio | goal | |")
-        print("| --- | --- | --- | --- | --- | --- |")
-        met = row(
-            "page weight, gzipped (baseline: minimal program)",
-            weight(root / "game"),
-            weight(root / "minimal"),
-            "bytes",
-            GOAL,
-        )
-        met &= row(
-            "time to the first prompt (baseline: minimal program)",
-            statistics.median(times["game"]),
-            statistics.median(times["minimal"]),
-            "ms",
-            GOAL,
-        )
+    print(
+        f"Quorvane web benchmark, {datetime.date.today()}, {os.cpu_count()} cores, "
+        f"headless Chromium; times are medians of {RUNS} runs"
+    )
+    print()
+    print("| measure | game | baseline | ratio | goal | |")
+    print("| --- | --- | --- | --- | --- | --- |")
+    met = budget_row(
+        "first visit's weight, gzipped (baseline: minimal program)",
+        sum(weights["game"].values()),
+        sum(weights["minimal"].values()),
+        "bytes",
+        WEIGHT_BUDGET,
+    )
+    met &= ratio_row(
+        "time to the first prompt (baseline: minimal program)",
+        statistics.median(times["game"]),
+        statistics.median(times["minimal"]),
+        "ms",
+        TIME_GOAL,
+    )
+    print()
+    print("| file sent on the first visit | gzipped bytes |")
+    print("| --- | --- |")
+    for path, size in sorted(weights["game"].items()):
+        print(f"| {path.removeprefix('/game/')} | {size} |")
     sys.exit(0 if met else 1)
 
 

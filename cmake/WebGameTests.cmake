@@ -1,8 +1,8 @@
 # make test-web: a native build of the tests alone, for the zip that the WebAssembly
 # cross-build in QUORVANE_TEST_WEB_BUILD made, unpacked here. Its game plays the tests that
 # work through pipes under Node, run by the page's own host (web/node.js loads the zip's
-# quorvane-host.js and quorvane-game.js), and its page is played in Chromium, Firefox and
-# WebKitGTK.
+# quorvane-host.js and quorvane.wasm), and its page is played in Chromium, Firefox and
+# WebKitGTK, and tested as the app it is over http.
 include(cmake/TestSupport.cmake)
 include(cmake/Notices.cmake)
 find_program(NODE node REQUIRED)
@@ -30,12 +30,16 @@ target_compile_definitions(quorvane_web_test PRIVATE
 # The page in each browser engine (tests/web/browsers.py drives them), from its file and
 # from a server on 127.0.0.1; the screenshots each takes, phone-sized and desktop-wide, light
 # and dark, are left in screenshots/, named by engine.
+# The app over http (tests/web/app_test.py): installable, offline after one visit, replaced by
+# a newer release, played from busybox httpd.
 foreach(engine IN ITEMS chromium firefox webkit)
-  add_test(NAME web_page_${engine}
-    COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/page_test.py
-      ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
-  set_tests_properties(web_page_${engine} PROPERTIES
-    TIMEOUT ${test_timeout} LABELS "web_page;web_page_${engine}")
+  foreach(kind IN ITEMS page app)
+    add_test(NAME web_${kind}_${engine}
+      COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/${kind}_test.py
+        ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+    set_tests_properties(web_${kind}_${engine} PROPERTIES
+      TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}")
+  endforeach()
 endforeach()
 
 # The page played by ear: Orca reading it in Firefox ESR on a desktop of the test's own

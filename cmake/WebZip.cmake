@@ -1,43 +1,60 @@
 # The target web_zip, in a WebAssembly cross-build (make web, through the toolchain file
 # cmake/wasi-wasm32.cmake): the zip of the page that plays the game in a browser, one folder
-# to open from its own index.html or to put on any static host. The game is the same
-# program, its blocking reads made resumable by binaryen's asyncify, so that the page can
-# answer them as the player types; web/host.js runs it, bundled by esbuild with the WASI
-# shim from npm into one classic script, as a page opened from its file may load no module.
+# to open from its own index.html or to put on any static host, where it is also an app that
+# a phone keeps on its home screen and plays offline. The game is the same program, its
+# blocking reads made resumable by binaryen's asyncify, so that the page can answer them as
+# the player types; web/host.js runs it, bundled by esbuild with the WASI shim from npm into
+# one classic script, as a page opened from its file may load no module. Over http the page
+# fetches the game's .wasm; from a file, which Chromium lets it fetch nothing from, it loads
+# the same bytes as a script. doc/webapp.md says how.
 # Everything the folder holds is made here, and packed by release_zip() in a fixed order with
 # fixed times, so the same source gives the same zip bytes.
 include(cmake/ReleaseZip.cmake)
-find_program(WASM_OPT wasm-opt REQUIRED)
 find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
 find_program(MANDOC mandoc REQUIRED)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 # The page's JavaScript packages, in this folder.
 include(cmake/Npm.cmake)
 set(npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
 npm_packages(${npm_folder} npm_installed)
 
-# web_program(TARGET SCRIPT): the program TARGET built as a classic script for the host, its
-# one waiting import, fd_read, made able to unwind and wind back the program's stack.
-function(web_program target script)
-  add_custom_command(OUTPUT ${target}.async.wasm
-    COMMAND ${WASM_OPT} $<TARGET_FILE:${target}> --asyncify
-      --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read -Oz --strip-target-features
-      -o ${target}.async.wasm
-    DEPENDS ${target} VERBATIM)
-  add_custom_command(OUTPUT ${script}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${target}.async.wasm ${script}
-    DEPENDS ${target}.async.wasm tools/wasm-script.sh VERBATIM)
+# binaryen's wasm-opt from npm, as web/package-lock.json pins it: Debian 12's (108) takes
+# no list of C++ functions' names.
+set(wasm_opt ${npm_folder}/node_modules/binaryen/bin/wasm-opt)
+set(esbuild ${CMAKE_COMMAND} -E env NODE_PATH=${npm_folder}/node_modules
+  ${NODE} ${npm_folder}/node_modules/esbuild/bin/esbuild)
+
+# A folder configured when the link stripped the functions' names keeps that in its cache,
+# which the toolchain file only seeds: its programs are linked with their names all the same.
+string(REPLACE "-Wl,--strip-all" "-Wl,--strip-debug" CMAKE_EXE_LINKER_FLAGS
+  "${CMAKE_EXE_LINKER_FLAGS}")
+
+# web_program(TARGET WASM LIST...): the program TARGET as the host runs it, its one waiting
+# import, fd_read, made able to unwind and wind back the functions the LISTs name
+# (tools/wasm-waits.sh).
+function(web_program target wasm)
+  set(lists ${ARGN})
+  list(TRANSFORM lists PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_custom_command(OUTPUT ${wasm}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-waits.sh ${NODE} ${wasm_opt}
+      $<TARGET_FILE:${target}> ${wasm} ${lists}
+    DEPENDS ${target} ${lists} tools/wasm-waits.sh ${npm_installed} VERBATIM)
 endfunction()
 
 # What is made here goes to page/; the zip's own command gathers it, with the files copied
 # as they are, into the folder it packs.
 set(page ${CMAKE_CURRENT_BINARY_DIR}/page)
-web_program(quorvane ${page}/quorvane-game.js)
+web_program(quorvane ${page}/quorvane.wasm web/waits-library.txt web/waits-game.txt)
+# The same game as a classic script, for the page opened from its file.
+add_custom_command(OUTPUT ${page}/quorvane-game.js
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${page}/quorvane.wasm
+    ${page}/quorvane-game.js
+  DEPENDS ${page}/quorvane.wasm tools/wasm-script.sh VERBATIM)
 
 add_custom_command(OUTPUT ${page}/quorvane-host.js
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${npm_folder}/node_modules
-    ${NODE} ${npm_folder}/node_modules/esbuild/bin/esbuild
+  COMMAND ${esbuild}
     ${CMAKE_CURRENT_SOURCE_DIR}/web/host.js --bundle --format=iife --platform=neutral
     --target=es2020 --minify --legal-comments=none --log-level=warning
     "--banner:js=/*! Quorvane's host; includes @bjorn3/browser_wasi_shim (MIT OR Apache-2.0). */"
@@ -45,6 +62,14 @@ add_custom_command(OUTPUT ${page}/quorvane-host.js
   DEPENDS web/host.js ${npm_installed}
   COMMENT "Bundling web/host.js"
   VERBATIM)
+# web_minified(SOURCE MEMBER): the script SOURCE (a full path) as the page loads it, minified.
+function(web_minified source member)
+  add_custom_command(OUTPUT ${page}/${member}
+    COMMAND ${esbuild} ${source} --minify --target=es2020 --legal-comments=none
+      --log-level=warning --outfile=${page}/${member}
+    DEPENDS ${source} ${npm_installed} VERBATIM)
+endfunction()
+web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console.js quorvane.js)
 configure_file(web/index.html.in ${page}/index.html @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
 # read it, with the page's icon (a page that names none has the browser ask the server's root
@@ -57,10 +82,11 @@ add_custom_command(OUTPUT ${page}/quorvane.html
   COMMAND sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
     -e "/^<body>$/a\\${manual_way_back}" manual.html > ${page}/quorvane.html
   DEPENDS ${man_page} VERBATIM)
-# The licence, then the notices of what the game is linked with (parts of wasi-libc), then
-# that of the WASI shim that quorvane-host.js bundles: each licence asks to go with every copy.
+# The licence, then the notices of what the game (quorvane.wasm, and the same bytes in
+# quorvane-game.js) is linked with (parts of wasi-libc), then that of the WASI shim that
+# quorvane-host.js bundles: each licence asks to go with every copy.
 include(cmake/Notices.cmake)
-linked_notices(quorvane quorvane-game.js ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
+linked_notices(quorvane quorvane.wasm ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
 set(shim_licence ${npm_folder}/node_modules/@bjorn3/browser_wasi_shim/LICENSE-MIT)
 add_custom_command(OUTPUT ${page}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
@@ -69,14 +95,48 @@ add_custom_command(OUTPUT ${page}/LICENSE.txt
   DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt web/bundled-licence.txt
     ${npm_installed}
   VERBATIM)
-# The page first, then what it loads and the manual; the script, the stylesheet and the icon
-# as they are, the rest made above.
+# The icons of the app's manifest, as PNG: the game's icon as it is, and drawn for a home
+# screen that masks icons to a shape of its own (web/quorvane-maskable.svg.in), whose
+# background and drawing are the icon's own.
+file(READ data/quorvane.svg icon)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/quorvane.svg)
+string(REGEX REPLACE "^<svg[^>]*>\n(.*)</svg>\n$" "\\1" icon_drawing "${icon}")
+string(REGEX MATCH "fill=\"(#[0-9a-fA-F]+)\"" icon_background "${icon}")
+set(icon_background ${CMAKE_MATCH_1})
+# The drawing's farthest point lies 135 of the icon's 256 units from its middle; the circle
+# that every mask keeps has a radius of 102.4 (40% of 256).
+set(maskable_scale 0.72)
+configure_file(web/quorvane-maskable.svg.in ${page}/quorvane-maskable.svg @ONLY)
+# web_icon(MEMBER SVG SIZE): SVG as a SIZE-pixel square PNG.
+function(web_icon member svg size)
+  add_custom_command(OUTPUT ${page}/${member}
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${page}/${member} ${svg}
+    DEPENDS ${svg} VERBATIM)
+endfunction()
+web_icon(quorvane-192.png ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 192)
+web_icon(quorvane-512.png ${page}/quorvane-maskable.svg 512)
+
+# The page first, then what it loads and the manual; the stylesheet, the icon and the
+# manifest as they are, the rest made above and below.
 release_zip(web_zip ${web_zip_name} MEMBERS
   index.html ${page}/index.html
-  quorvane.js ${CMAKE_CURRENT_SOURCE_DIR}/web/console.js
+  quorvane.js ${page}/quorvane.js
   quorvane-host.js ${page}/quorvane-host.js
+  quorvane.wasm ${page}/quorvane.wasm
   quorvane-game.js ${page}/quorvane-game.js
   quorvane.css ${CMAKE_CURRENT_SOURCE_DIR}/web/quorvane.css
   quorvane.svg ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
+  quorvane.webmanifest ${CMAKE_CURRENT_SOURCE_DIR}/web/quorvane.webmanifest
+  quorvane-192.png ${page}/quorvane-192.png
+  quorvane-512.png ${page}/quorvane-512.png
+  quorvane-worker.js ${page}/quorvane-worker.js
   quorvane.html ${page}/quorvane.html
   LICENSE.txt ${page}/LICENSE.txt)
+
+# The service worker (web/worker.js), which keeps for offline play every member but itself
+# and the script that plays the game from a file, never asked for over http.
+set(offline_members ${web_zip_members})
+list(REMOVE_ITEM offline_members quorvane-worker.js quorvane-game.js)
+list(JOIN offline_members " " offline_members)
+configure_file(web/worker.js ${page}/worker.js @ONLY)
+web_minified(${page}/worker.js quorvane-worker.js)

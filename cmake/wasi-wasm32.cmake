@@ -15,9 +15,11 @@ set(CMAKE_CXX_COMPILER_TARGET ${triplet})
 # is written rather than by the linker.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
 
-# Linked without symbols or debug information (the C++ library's own would more than triple
-# the size), but with the section that tells wasm-opt which WebAssembly features are used.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-all -Wl,--keep-section=target_features")
+# Linked without debug information (the C++ library's own would more than triple the size),
+# but with the section that tells wasm-opt which WebAssembly features are used, and with the
+# functions' names, by which wasm-opt is told the ones a wait unwinds through; wasm-opt
+# strips both from what is shipped.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-debug -Wl,--keep-section=target_features")
 # The page's host unwinds the waiting game into the memory below its static data: the data
 # begins at 4 KiB, the stack after it, and the two exported addresses let the host check so.
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT

@@ -51,16 +51,17 @@ packages() {
     # Wine runs the game; the tests are built natively, with the compiler CXX names.
     test-windows) echo "$(packages windows) $compiler_package libgtest-dev wine wine64" ;;
     # The browser's zip: clang 19's WebAssembly target with the WASI C and C++ libraries,
-    # binaryen's wasm-opt, Node and npm for the page's JavaScript, mandoc, Python for the
-    # notices, and zip.
-    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 binaryen nodejs npm mandoc python3 zip" ;;
+    # Node and npm for the page's JavaScript and binaryen's wasm-opt (from npm: Debian 12's
+    # is too old), rsvg-convert for the app's icons, mandoc, Python for the notices, and zip.
+    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 nodejs npm librsvg2-bin mandoc python3 zip" ;;
     # Node runs the game; Chromium, Firefox ESR and WebKitGTK the page, driven from Python
     # (tests/web/browsers.py): Chromium and WebKitGTK through Selenium and their drivers,
     # Firefox through its own WebDriver BiDi, over python3-websocket. Firefox and WebKitGTK
     # run on an Xvfb of their own, where xdotool presses real keys and xclip holds what is
     # pasted. Orca reads the page in Firefox ESR, with a D-Bus session and its accessibility
-    # bus. The tests are built natively, with the compiler CXX names.
-    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip orca at-spi2-core dbus-daemon" ;;
+    # bus. busybox's httpd serves the page as a static host that names no type for a .wasm.
+    # The tests are built natively, with the compiler CXX names.
+    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip orca at-spi2-core dbus-daemon busybox" ;;
     bench-web) echo "$(packages web) chromium chromium-driver python3-selenium python3-websocket" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
@@ -106,7 +107,6 @@ present() {
     zip) zip -v ;;
     clang-19) clang-19 --version ;;
     lld-19) wasm-ld-19 --version ;;
-    binaryen) wasm-opt --version ;;
     nodejs) node --version ;;
     chromium-driver) chromedriver --version ;;
     # Debian's own Python, whichever python3 comes first in PATH.
@@ -115,6 +115,7 @@ present() {
     webkit2gtk-driver) [ -x /usr/bin/WebKitWebDriver ] ;;
     xvfb) [ -x /usr/bin/Xvfb ] ;;
     xclip) xclip -version ;;
+    busybox) busybox --list | grep -qx httpd ;;
     # Debian 12 splits Wine in two: the wine command, and the 64-bit Wine it runs.
     wine | wine64) wine --version ;;
     *) "$1" --version ;;

@@ -28,6 +28,15 @@
   const READ_SLICE_MS = 30;
   // Frames the browser paints before its accessibility events follow a move of the focus.
   const FOCUS_TOLD_FRAMES = 2;
+  // The game: over http its .wasm; from a file, where Chromium lets a page fetch nothing, the
+  // same bytes in a script.
+  const GAME_WASM = "quorvane.wasm";
+  const GAME_SCRIPT = "quorvane-game.js";
+  const FROM_FILE = location.protocol === "file:";
+  // What makes the page an app over http(s) (doc/webapp.md).
+  const MANIFEST = "quorvane.webmanifest";
+  const HOME_SCREEN_ICON = "quorvane-192.png";
+  const WORKER = "quorvane-worker.js";
 
   const view = {
     screen: document.getElementById("screen"),
@@ -56,6 +65,7 @@
   // button it may reach once the game has ended, must not start the next game.
   let enterFromLastGame = false;
   let endedAt = -Infinity; // when the last game ended
+  let game = null; // the game's compiled module, once loaded, for every game the page plays
 
   function setState(next) {
     state = next;
@@ -214,6 +224,7 @@
     if (!firstWaitMarked) {
       firstWaitMarked = true;
       performance.mark(FIRST_WAIT_MARK);
+      offerApp();
     }
     setState(WAITING);
     announce();
@@ -272,33 +283,62 @@
     }
   }
 
-  function gameFilesPresent() {
-    return (
-      typeof globalThis.QuorvaneHost === "object" && typeof globalThis.QuorvaneGame === "string"
-    );
+  // The game's script, added to the page only when it is opened from its file, so that over
+  // http it is never fetched.
+  function scriptedGame() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      script.src = GAME_SCRIPT;
+      script.onload = () => resolve(QuorvaneHost.decode(globalThis.QuorvaneGame));
+      script.onerror = () => reject(new Error(GAME_SCRIPT + " is missing beside this page"));
+      document.head.append(script);
+    });
+  }
+
+  // Compiled once, and again only if that failed.
+  function loadGame() {
+    if (game === null) {
+      game = QuorvaneHost.compile(FROM_FILE ? scriptedGame() : fetch(GAME_WASM));
+      game.catch(() => {
+        game = null;
+      });
+    }
+    return game;
   }
 
   function start() {
-    if (!gameFilesPresent()) {
-      fail(new Error("quorvane-host.js or quorvane-game.js is missing beside this page"));
+    if (typeof globalThis.QuorvaneHost !== "object") {
+      fail(new Error("quorvane-host.js is missing beside this page"));
       return;
     }
     input = makeInput();
     setState(RUNNING);
-    let run;
-    try {
-      run = QuorvaneHost.run({
-        game: QuorvaneHost.decode(QuorvaneGame),
-        args: [],
-        read: reader(input),
-        write: writer(),
-        now: () => Date.now(),
+    const options = { args: [], read: reader(input), write: writer(), now: () => Date.now() };
+    loadGame()
+      .then((module) => QuorvaneHost.run({ ...options, game: module }))
+      .then(end, fail);
+  }
+
+  function addLink(rel, href) {
+    const link = document.createElement("link");
+    link.rel = rel;
+    link.href = href;
+    document.head.append(link);
+  }
+
+  // Over http(s), once the game first waits, the page offers itself as an app: its manifest,
+  // for a home screen, and the worker that keeps its folder for offline play. Opened from its
+  // file it asks for neither, which no browser would take from there.
+  function offerApp() {
+    if (FROM_FILE) return;
+    addLink("manifest", MANIFEST);
+    addLink("apple-touch-icon", HOME_SCREEN_ICON);
+    // Only a secure context (https, or this machine) has service workers.
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register(WORKER).catch((error) => {
+        console.warn("Quorvane will not play offline:", error);
       });
-    } catch (error) {
-      fail(error);
-      return;
     }
-    Promise.resolve(run).then(end, fail);
   }
 
   function offerNewGame(message) {

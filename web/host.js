@@ -14,6 +14,8 @@ const STDIN = 0;
 const STDOUT = 1;
 const STDERR = 2;
 const NANOSECONDS_PER_MILLISECOND = 1000000n;
+// What a server names a .wasm that may be compiled as it streams in.
+const WASM_TYPE = /^application\/wasm\s*(;|$)/i;
 
 // The unwound stack lies in memory that nothing else uses: below the game's static data,
 // which the link places at 4 KiB (--global-base=4096), with the stack after the data, as
@@ -232,6 +234,24 @@ function argumentSizesImport(shim, args) {
   };
 }
 
+// The game compiled, from its bytes, or from a fetch of its .wasm: as it streams in where the
+// server names it WebAssembly, else once it is all there, as a static host that names no type
+// at all (busybox httpd) would have a streaming compile refuse it.
+// Either may come as a promise.
+async function compile(source) {
+  const got = await source;
+  if (typeof Response === "undefined" || !(got instanceof Response)) {
+    return WebAssembly.compile(got);
+  }
+  if (!got.ok) {
+    throw new Error(`${got.url}: ${got.status} ${got.statusText}`.trim());
+  }
+  if (WASM_TYPE.test(got.headers.get("Content-Type") || "")) {
+    return WebAssembly.compileStreaming(got);
+  }
+  return WebAssembly.compile(await got.arrayBuffer());
+}
+
 function decode(base64) {
   const text = atob(base64);
   const bytes = new Uint8Array(text.length);
@@ -241,7 +261,8 @@ function decode(base64) {
   return bytes;
 }
 
-// Plays one game to its end; resolves to its exit status.
+// Plays one game to its end; resolves to its exit status. The game is its bytes or, to play
+// several without compiling each again, compile()'s module.
 async function run({ game, args = [], read, write, now = () => Date.now(), onWait }) {
   const argv = [PROGRAM, ...args.map(String)];
   const shim = new WASI(
@@ -256,7 +277,8 @@ async function run({ game, args = [], read, write, now = () => Date.now(), onWai
     clock_time_get: clockImport(shim, now),
     fd_read: readImport(shim, suspender, read, onWait),
   };
-  const { instance } = await WebAssembly.instantiate(game, { wasi_snapshot_preview1: imports });
+  const module = game instanceof WebAssembly.Module ? game : await WebAssembly.compile(game);
+  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: imports });
   shim.inst = instance;
   suspender.attach(instance.exports);
   try {
@@ -270,4 +292,4 @@ async function run({ game, args = [], read, write, now = () => Date.now(), onWai
   return 0;
 }
 
-globalThis.QuorvaneHost = Object.freeze({ decode, run });
+globalThis.QuorvaneHost = Object.freeze({ compile, decode, run });

@@ -1,6 +1,6 @@
 // Plays the browser build of the game on the console: node web/node.js FOLDER [ARG...]
-// FOLDER holds quorvane-host.js and quorvane-game.js, the very files the page loads, so what
-// plays here is what players get. Standard input is read only when the game asks, so nothing
+// FOLDER holds quorvane-host.js and quorvane.wasm, the very files the page loads over http
+// (from a file it loads the same bytes as a script), so what plays here is what players get. Standard input is read only when the game asks, so nothing
 // is left waiting when it ends; the process ends with the game's status.
 "use strict";
 
@@ -8,7 +8,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const vm = require("node:vm");
 
-const SCRIPTS = ["quorvane-host.js", "quorvane-game.js"];
+const HOST = "quorvane-host.js";
+const GAME = "quorvane.wasm";
 const STDIN = 0;
 // A descriptor set non-blocking by whoever shares it answers EAGAIN until it is ready.
 const RETRY_MILLISECONDS = 10;
@@ -16,11 +17,10 @@ const RETRY_MILLISECONDS = 10;
 const EXIT_HOST_FAILURE = 70;
 const EXIT_USAGE = 2;
 
-function loadScripts(folder) {
-  for (const name of SCRIPTS) {
-    const file = path.join(folder, name);
-    vm.runInThisContext(fs.readFileSync(file, "utf8"), { filename: file });
-  }
+function loadHost(folder) {
+  const file = path.join(folder, HOST);
+  vm.runInThisContext(fs.readFileSync(file, "utf8"), { filename: file });
+  return globalThis.QuorvaneHost;
 }
 
 function pause(milliseconds) {
@@ -83,9 +83,8 @@ async function main([folder, ...args]) {
     process.stderr.write("Usage: node web/node.js FOLDER [ARG...]\n");
     return EXIT_USAGE;
   }
-  loadScripts(folder);
-  const host = globalThis.QuorvaneHost;
-  return host.run({ game: host.decode(globalThis.QuorvaneGame), args, read, write });
+  const host = loadHost(folder);
+  return host.run({ game: fs.readFileSync(path.join(folder, GAME)), args, read, write });
 }
 
 main(process.argv.slice(2)).then(

@@ -360,6 +360,16 @@ class SeleniumBrowser(Browser):
     def current_url(self):
         return self.driver.current_url
 
+    def new_tab(self):
+        """Closes the page's tab for a new, empty one, as a player closes a page and later
+        opens it again."""
+        old = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        new = self.driver.current_window_handle
+        self.driver.switch_to.window(old)
+        self.driver.close()
+        self.driver.switch_to.window(new)
+
     def type_into(self, element_id, keys):
         element = self.driver.find_element(By.ID, element_id)
         if keys:
@@ -616,6 +626,13 @@ class Firefox(XKeys, Browser):
 
     def current_url(self):
         return self.run("return location.href")
+
+    def new_tab(self):
+        """Closes the page's tab for a new, empty one, as a player closes a page and later
+        opens it again."""
+        old = self.context
+        self.context = self.session.command("browsingContext.create", type="tab")["context"]
+        self.session.command("browsingContext.close", context=old)
 
     def preload(self, script):
         self.preloads.append(

@@ -4,10 +4,12 @@
 Usage: page_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options]
 
 ENGINE is chromium, firefox or webkit (browsers.py drives each). PAGE_FOLDER is the page as
-shipped, unpacked (index.html, quorvane.js, quorvane-host.js, quorvane-game.js, quorvane.css,
-quorvane.html, LICENSE.txt, quorvane.svg). Every test runs twice: on the page opened from its
-file, as by a double-click, and from a static server on 127.0.0.1. Screenshots, phone-sized
-and desktop-wide, light and dark, go to SCREENSHOT_FOLDER, named by engine.
+shipped, unpacked (index.html, its scripts, its game as quorvane.wasm and as the script
+quorvane-game.js, its style, icons, manifest and service worker, the manual, the licence).
+Every test runs twice: on the page opened from its file, as by a double-click, and from a
+static server on 127.0.0.1. Screenshots, phone-sized and desktop-wide, light and dark, go to
+SCREENSHOT_FOLDER, named by engine. app_test.py tests what the page is over http alone: an
+app.
 
 What an engine cannot do is skipped there, with the reason; doc/browser-tests.md says how
 that path is tested instead.
@@ -77,6 +79,12 @@ WAITING = "waiting"
 ENDED = "ended"
 FIRST_WAIT_MARK = "quorvane-first-wait"
 NO_MARKS_SAID = "No digit in the code."
+# The folder's files that the page asks for one way to open it and not the other: from its
+# file, the game as a script; over http, the game's .wasm and what makes the page an app.
+GAME_SCRIPT = "quorvane-game.js"
+GAME_WASM = "quorvane.wasm"
+MANIFEST = "quorvane.webmanifest"
+WORKER = "quorvane-worker.js"
 
 # The game's texts, as tests/transcript.h has them.
 WELCOME = (
@@ -260,8 +268,9 @@ def start_server(folder):
     return server, thread, requests
 
 
-class PagePlayed:
-    """The tests, on the page at base_url; mixed into one TestCase for each way to open it."""
+class PageDriver:
+    """The page at base_url, as the tests open, play and watch it: the browser, the page's
+    parts, every test's closing checks."""
 
     engine = None
     shipped = None  # the page as shipped
@@ -451,19 +460,18 @@ class PagePlayed:
 
     def code(self):
         """The code every game on the held clock draws."""
-        if PagePlayed.known_code is None:
+        if PageDriver.known_code is None:
             self.open_page()
-            PagePlayed.known_code = self.lose_game()
-        return PagePlayed.known_code
+            PageDriver.known_code = self.lose_game()
+        return PageDriver.known_code
 
     def watch_host(self):
-        """Counts the page's calls of the host from now on. The host may be frozen, so it
-        is watched through a stand-in of its own."""
+        """Counts the games the page runs from now on. The host may be frozen, so it is
+        watched through a stand-in of its own."""
         self.js(
             "const host = window.realHost = window.realHost || QuorvaneHost;"
-            " window.hostCalls = {decode: 0, run: 0};"
-            " window.QuorvaneHost = {"
-            "   decode: (text) => (hostCalls.decode++, host.decode(text)),"
+            " window.hostCalls = {run: 0};"
+            " window.QuorvaneHost = {...host,"
             "   run: (options) => (hostCalls.run++, host.run(options))};"
         )
 
@@ -519,6 +527,10 @@ class PagePlayed:
         self.shots.mkdir(parents=True, exist_ok=True)
         name = "%s-%s-%s-%dx%d-%s.png" % (self.engine, self.way, what, size[0], size[1], scheme)
         self.browser.screenshot(self.shots / name)
+
+
+class PagePlayed(PageDriver):
+    """The tests, on the page at base_url; mixed into one TestCase for each way to open it."""
 
     # --- the tests ------------------------------------------------------------------------
 
@@ -601,7 +613,7 @@ class PagePlayed:
                 transcript = Transcript()
                 self.wait_for_screen(transcript.text, WAITING)
                 self.assertEqual(self.focused_id(), FIELD)
-                self.assertEqual(self.host_calls(), {"decode": 1, "run": 1})
+                self.assertEqual(self.host_calls(), {"run": 1})
                 # A game of its own: its own count of guesses, the held clock's code again.
                 self.type_line(code)
                 transcript.line(code, code)
@@ -777,6 +789,22 @@ class FromFile(PagePlayed, unittest.TestCase):
     def open_site(cls):
         cls.base_url = cls.page.resolve().as_uri() + "/"
 
+    def test_opened_from_its_file_the_page_is_no_app(self):
+        # Neither the manifest nor the worker is asked for, which no engine would take from
+        # a file (tearDown checks that nothing was logged as an error either).
+        self.open_page()
+        time.sleep(SETTLE_SECONDS)
+        self.assertEqual(
+            self.js("return document.querySelectorAll('link[rel=manifest]').length"), 0
+        )
+        self.assertIn(
+            self.url(GAME_SCRIPT), self.js("return [...document.scripts].map(s => s.src)")
+        )
+        requested = self.browser.requested_urls()
+        if requested is not None:
+            asked = [url for url in requested if url.endswith((MANIFEST, WORKER, GAME_WASM))]
+            self.assertEqual(asked, [])
+
 
 class FromServer(PagePlayed, unittest.TestCase):
     way = "http"
@@ -794,6 +822,11 @@ class FromServer(PagePlayed, unittest.TestCase):
 
     def server_log_length(self):
         return len(self.requests)
+
+    def tearDown(self):
+        asked = [path for path, _ in self.requests[self.server_log_seen :]]
+        super().tearDown()
+        self.assertNotIn(SERVED_FOLDER + GAME_SCRIPT, asked, "the game's script over http")
 
     def refused_by_server(self):
         return [
@@ -820,9 +853,9 @@ class FromServer(PagePlayed, unittest.TestCase):
 def main():
     if len(sys.argv) < 4 or sys.argv[1] not in browsers.ENGINES:
         sys.exit(__doc__)
-    PagePlayed.engine = sys.argv[1]
-    PagePlayed.shipped = pathlib.Path(sys.argv[2])
-    PagePlayed.shots = pathlib.Path(sys.argv[3])
+    PageDriver.engine = sys.argv[1]
+    PageDriver.shipped = pathlib.Path(sys.argv[2])
+    PageDriver.shots = pathlib.Path(sys.argv[3])
     unittest.main(argv=[sys.argv[0]] + sys.argv[4:])
 
 

@@ -1,0 +1,386 @@
+#!/usr/bin/env python3
+"""The page over http as an app that stays: installable, kept by its service worker for
+offline play, replaced by a newer release, and played from a host that names no type for
+its .wasm.
+
+Usage: app_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options]
+
+The arguments are page_test.py's, whose driver of the page these tests share. Each test has
+a server of its own, on a port of its own, so that each starts with no worker and no cache:
+a browser keeps them by origin. What an engine cannot do is skipped there, with the reason;
+doc/browser-tests.md says more.
+"""
+
+import http.server
+import pathlib
+import shutil
+import socket
+import subprocess
+import sys
+import threading
+import unittest
+
+import browsers
+import page_test
+from browsers import WAIT_SECONDS
+from page_test import (
+    ENDED,
+    GAME_SCRIPT,
+    GAME_WASM,
+    MANIFEST,
+    PAPER,
+    SERVED_FOLDER,
+    WAITING,
+    WORKER,
+    Transcript,
+)
+from selenium.webdriver.common.keys import Keys
+
+BUSYBOX = "/usr/bin/busybox"
+# A maskable icon's drawing must lie within this circle, a fraction of its width across;
+# whatever the mask cuts beyond it is background.
+MASKABLE_SAFE_ZONE = 0.8
+# A colour channel's difference that antialiasing may leave at the safe zone's edge.
+CHANNEL_TOLERANCE = 2
+ICON_PURPOSES = {"any", "maskable"}
+# What the page's own stylesheet paints its light background with, as the manifest writes it.
+PAPER_HEX = "#%02x%02x%02x" % page_test.rgb(PAPER)
+# The newer release that a copy of the folder stands for: its worker's release renamed, its
+# page and script marked so that a test tells which release it got.
+NEXT_RELEASE_SUFFIX = "+next"
+NEXT_RELEASE_MARK = "next release"
+
+REGISTRATION = (
+    "return navigator.serviceWorker.getRegistration().then(r => r && {"
+    " active: r.active && r.active.state, waiting: r.waiting && r.waiting.state})"
+)
+CACHED = (
+    "return caches.keys().then(names => Promise.all(names.map(name => caches.open(name)"
+    " .then(cache => cache.keys()).then(kept => [name, kept.map(r => r.url)]))))"
+)
+
+
+class Site:
+    """The page served on 127.0.0.1 under SERVED_FOLDER, from a folder that can be swapped
+    for another at the same address, every request noted; stopped by stop()."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.requests = []
+        site = self
+
+        class Handler(page_test.FolderHandler):
+            requests = self.requests
+
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=str(site.folder), **kwargs)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.base_url = "http://127.0.0.1:%d%s" % (self.server.server_address[1], SERVED_FOLDER)
+        self.running = True
+
+    def stop(self):
+        if self.running:
+            self.running = False
+            self.server.shutdown()
+            self.server.server_close()
+            self.thread.join(WAIT_SECONDS)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class BusyBoxSite:
+    """The folder served by busybox httpd on 127.0.0.1, at the server's root: a real static
+    host that names no type for a .wasm or a .webmanifest."""
+
+    def __init__(self, folder):
+        port = free_port()
+        self.process = browsers.start_process(
+            [BUSYBOX, "httpd", "-f", "-p", f"127.0.0.1:{port}", "-h", str(folder)],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        self.base_url = f"http://127.0.0.1:{port}/"
+        self.requests = []
+
+        def answers():
+            try:
+                with socket.create_connection(("127.0.0.1", port), timeout=1):
+                    return True
+            except OSError:
+                return self.process.poll() is not None
+
+        if not browsers.wait_until(answers) or self.process.poll() is not None:
+            self.stop()
+            raise RuntimeError(f"quorvane: busybox httpd: not serving within {WAIT_SECONDS} s")
+
+    def stop(self):
+        browsers.stop_process(self.process)
+
+
+def next_release(page, folder):
+    """A copy of the page standing for its next release."""
+    copy = folder / (page.name + NEXT_RELEASE_SUFFIX)
+    shutil.copytree(page, copy)
+    worker = copy / WORKER
+    quoted = f'"{page.name}"'
+    text = worker.read_text()
+    if quoted not in text:
+        raise RuntimeError(f"quorvane: {worker} names no release {quoted}")
+    worker.write_text(text.replace(quoted, f'"{copy.name}"'))
+    index = copy / "index.html"
+    index.write_text(index.read_text().replace("</title>", f" ({NEXT_RELEASE_MARK})</title>"))
+    with open(copy / "quorvane.js", "a") as script:
+        script.write(f"// {NEXT_RELEASE_MARK}\n")
+    return copy
+
+
+def offline_files(page):
+    """What the worker keeps: every file of the folder but itself and the game's script,
+    which the page asks for from a file alone."""
+    return sorted(
+        path.name
+        for path in page.iterdir()
+        if path.name not in (WORKER, GAME_SCRIPT) and path.is_file()
+    )
+
+
+class App(page_test.PageDriver, unittest.TestCase):
+    way = "app"
+    # Each test's own site, where a request that the browser tells of late may go.
+    served = set()
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if not cls.clock_preloaded:
+            # The copy loads the held clock from a file of its own, which its worker then
+            # keeps too, so that the copy plays offline as the page does.
+            worker = pathlib.Path(cls.page) / WORKER
+            worker.write_text(
+                worker.read_text().replace("LICENSE.txt", "LICENSE.txt " + page_test.CLOCK_IN_PAGE)
+            )
+
+    def setUp(self):
+        self.site = None
+        self.base_url = "http://127.0.0.1/"
+        super().setUp()
+
+    def serve(self, site):
+        self.site = site
+        self.base_url = site.base_url
+        self.served.add(site.base_url)
+        self.addCleanup(site.stop)
+        return site
+
+    def in_folder(self, url):
+        return super().in_folder(url) or url.startswith(tuple(self.served))
+
+    def server_log_length(self):
+        return len(self.site.requests) if self.site else 0
+
+    def refused_by_server(self):
+        requests = self.site.requests[self.server_log_seen :] if self.site else []
+        return [
+            f"{path} ({status})"
+            for path, status in requests
+            if not path.startswith(SERVED_FOLDER) or status >= 400
+        ]
+
+    # --- the worker -----------------------------------------------------------------------
+
+    def skip_without_workers(self):
+        self.skip_unless(
+            self.js("return 'serviceWorker' in navigator && 'caches' in window"),
+            "no service workers here",
+        )
+
+    def registration(self):
+        return self.js(REGISTRATION)
+
+    def wait_for_worker(self, state):
+        """Waits, bounded, for the page's registration to hold a worker in state (active
+        or waiting)."""
+        self.wait_until(
+            lambda: (self.registration() or {}).get(state) in ("activated", "installed"),
+            f"a worker {state}",
+        )
+
+    def cached(self):
+        return dict(self.js(CACHED))
+
+    def cache_name(self, release):
+        return f"{release} {self.base_url}"
+
+    def fetched_text(self, name):
+        return self.js("return fetch(arguments[0]).then(r => r.text())", name)
+
+    def title(self):
+        return self.js("return document.title")
+
+    def play_lost_game(self, transcript):
+        code = self.lose_game()
+        for line in page_test.NEVER_DRAWN:
+            transcript.line(line, code)
+        self.wait_for_screen(transcript.text, WAITING)
+        self.browser.type_into(page_test.FIELD, Keys.ENTER)
+        transcript.final_enter()
+        self.wait_for_screen(transcript.text, ENDED)
+
+    # --- the tests ------------------------------------------------------------------------
+
+    def test_chromium_finds_the_page_installable(self):
+        self.skip_unless(
+            self.engine == "chromium",
+            "only Chromium's DevTools tell what keeps a page from install",
+        )
+        self.serve(Site(self.page))
+        self.open_page()
+        self.wait_for_worker("active")
+        manifest = self.browser.cdp("Page.getAppManifest")
+        self.assertEqual(manifest["url"], self.url(MANIFEST))
+        self.assertEqual(manifest["errors"], [])
+        errors = self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+        self.assertEqual(errors, [])
+
+    def test_manifest_names_the_app_and_its_icons_fit_their_masks(self):
+        self.serve(Site(self.page))
+        self.open_page()
+        self.assertEqual(
+            self.js("return document.querySelector('link[rel=manifest]').href"),
+            self.url(MANIFEST),
+        )
+        manifest = self.js("return fetch(arguments[0]).then(r => r.json())", MANIFEST)
+        self.assertEqual(manifest["name"], "Quorvane")
+        self.assertEqual(manifest["short_name"], "Quorvane")
+        self.assertEqual(manifest["display"], "standalone")
+        self.assertEqual(
+            self.js(
+                "return new URL(arguments[0], arguments[1]).href",
+                manifest["start_url"],
+                self.url(MANIFEST),
+            ),
+            self.base_url,
+        )
+        self.assertEqual(manifest["theme_color"], PAPER_HEX)
+        self.assertEqual(manifest["background_color"], PAPER_HEX)
+        self.assertEqual({icon["purpose"] for icon in manifest["icons"]}, ICON_PURPOSES)
+        for icon in manifest["icons"]:
+            with self.subTest(icon=icon["src"]):
+                self.assertEqual(icon["type"], "image/png")
+                width, height = self.js(
+                    "const image = new Image(); image.src = arguments[0];"
+                    " return image.decode().then(() => [image.naturalWidth, image.naturalHeight]);",
+                    icon["src"],
+                )
+                self.assertEqual(icon["sizes"], f"{width}x{height}")
+                if icon["purpose"] == "maskable":
+                    self.assertEqual(self.outside_safe_zone(icon["src"], width), [])
+
+    def outside_safe_zone(self, icon, size):
+        """The pixels of a maskable icon, beyond its safe zone, that are not its background
+        (the colour of its corner, opaque): a mask of any shape may cut them."""
+        return self.js(
+            "const image = new Image(); image.src = arguments[0];"
+            " return image.decode().then(() => {"
+            "  const size = arguments[1], radius = size * arguments[2] / 2;"
+            "  const canvas = document.createElement('canvas');"
+            "  canvas.width = canvas.height = size;"
+            "  const context = canvas.getContext('2d');"
+            "  context.drawImage(image, 0, 0);"
+            "  const pixels = context.getImageData(0, 0, size, size).data;"
+            "  const corner = pixels.slice(0, 4), off = [];"
+            "  for (let y = 0; y < size; y++) for (let x = 0; x < size; x++) {"
+            "   if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) <= radius) continue;"
+            "   const at = 4 * (y * size + x);"
+            "   const differs = [0, 1, 2].some("
+            "    c => Math.abs(pixels[at + c] - corner[c]) > arguments[3]);"
+            "   if (differs || pixels[at + 3] !== 255) off.push([x, y]);"
+            "  }"
+            "  return corner[3] === 255 ? off.slice(0, 10) : [['corner not opaque']];"
+            " });",
+            icon,
+            size,
+            MASKABLE_SAFE_ZONE,
+            CHANNEL_TOLERANCE,
+        )
+
+    def test_plays_a_whole_game_offline_after_one_visit(self):
+        site = self.serve(Site(self.page))
+        self.open_page()
+        self.skip_without_workers()
+        self.wait_for_worker("active")
+        kept = self.cached()
+        self.assertEqual(list(kept), [self.cache_name(self.page.name)])
+        self.assertEqual(
+            sorted(url[len(self.base_url) :] for url in kept[self.cache_name(self.page.name)]),
+            offline_files(self.page),
+        )
+        site.stop()
+        # The page opened again, the server gone: all of it from the worker's cache.
+        self.play_lost_game(self.open_page())
+        self.browser.go(self.url("quorvane.html"))
+        self.wait_until(
+            lambda: self.js("return document.readyState") == "complete", "the manual to open"
+        )
+        self.assertEqual(
+            self.js("return getComputedStyle(document.documentElement).backgroundColor"), PAPER
+        )
+
+    def test_newer_release_replaces_the_older_at_the_next_visit(self):
+        newer = next_release(self.page, pathlib.Path(self.copies))
+        site = self.serve(Site(self.page))
+        self.open_page()
+        self.skip_without_workers()
+        self.wait_for_worker("active")
+        older_title = self.title()
+        site.folder = newer  # a newer release at the same address
+        # The next visit is still the older release's, all of it, while the newer one's worker
+        # installs beside it and waits: no page mixes the two.
+        self.open_page()
+        self.wait_for_worker("waiting")
+        self.assertEqual(self.title(), older_title)
+        self.assertNotIn(NEXT_RELEASE_MARK, self.fetched_text("quorvane.js"))
+        self.assertEqual(
+            sorted(self.cached()),
+            sorted([self.cache_name(self.page.name), self.cache_name(newer.name)]),
+        )
+        # Once no page of the older release is open, the next visit is the newer one's, and
+        # the older release's cache is gone.
+        self.browser.new_tab()
+        self.open_page()
+        self.assertIn(NEXT_RELEASE_MARK, self.title())
+        self.assertIn(NEXT_RELEASE_MARK, self.fetched_text("quorvane.js"))
+        self.assertEqual(list(self.cached()), [self.cache_name(newer.name)])
+        self.play_lost_game(Transcript())
+
+    def test_plays_from_a_host_that_names_no_type_for_the_wasm(self):
+        self.serve(BusyBoxSite(self.page))
+        self.open_page()
+        # What makes this host worth a test: a streaming compile would refuse its .wasm.
+        self.assertIsNone(
+            self.js(
+                "return fetch(arguments[0]).then(r => r.headers.get('Content-Type'))", GAME_WASM
+            )
+        )
+        self.play_lost_game(Transcript())
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[1] not in browsers.ENGINES:
+        sys.exit(__doc__)
+    page_test.PageDriver.engine = sys.argv[1]
+    page_test.PageDriver.shipped = pathlib.Path(sys.argv[2])
+    page_test.PageDriver.shots = pathlib.Path(sys.argv[3])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:])
+
+
+if __name__ == "__main__":
+    main()
