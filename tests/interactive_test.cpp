@@ -2,6 +2,7 @@
 // shows.
 #include "exit_status.h"
 #include "harness/game_process.h"
+#include "known_code.h"
 #include "lost_game.h"
 #include "never_drawn.h"
 #include "transcript.h"
@@ -16,10 +17,27 @@ TEST(OnPipes, EveryPromptShowsBeforeTheGameReads) {
     ASSERT_TRUE(game.send("12\n"));
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     ASSERT_TRUE(game.send("1123\n"));
-    ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
+    // The second refusal's own text: the first's alone would let the next line go too soon.
+    ASSERT_TRUE(game.wait_for(kInvalid + prompt(1) + kInvalid + prompt(1)));
     ASSERT_TRUE(play_ten_guesses(game, "\n")) << game.output();
     ASSERT_TRUE(game.wait_for(kPressEnter)) << game.output();
     // Still there once it waits for the final Enter, not merely just after the text showed.
+    ASSERT_TRUE(game.wait_until_asleep());
+    EXPECT_TRUE(game.still_running());
+    ASSERT_TRUE(game.send("\n"));
+    EXPECT_EQ(kPlayedToItsEnd, game.finish());
+}
+
+// A repeated digit's replacement and a won game's final Enter are read where the game checks
+// a guess, not where it asks for one: waits of their own, each answered only once it shows.
+TEST(OnPipes, WonGameWaitsForItsFinalEnter) {
+    const auto &code = known_code();
+    auto game = Session::on_pipes();
+    ASSERT_TRUE(game.wait_for(kWelcome + prompt(1)));
+    ASSERT_TRUE(game.send("1123\n"));
+    ASSERT_TRUE(game.wait_for(prompt(1) + kInvalid + prompt(1)));
+    ASSERT_TRUE(game.send(code + "\n"));
+    ASSERT_TRUE(game.wait_for(kSolved)) << game.output();
     ASSERT_TRUE(game.wait_until_asleep());
     EXPECT_TRUE(game.still_running());
     ASSERT_TRUE(game.send("\n"));

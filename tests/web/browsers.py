@@ -428,6 +428,10 @@ class Chromium(SeleniumBrowser):
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
+    def new_tab(self):
+        super().new_tab()
+        self.preloads.clear()  # the scripts went with their tab
+
     def preload(self, script):
         self.preloads.append(
             self.cdp("Page.addScriptToEvaluateOnNewDocument", source=script)["identifier"]
@@ -800,7 +804,7 @@ class WebKit(XKeys, SeleniumBrowser):
         self.start(size, LIGHT)
 
     def start(self, size, scheme):
-        env = dict(self.display.env, GTK_THEME=WEBKIT_THEMES[scheme])
+        env = dict(self.display.env, GTK_THEME=WEBKIT_THEMES[scheme], **self.own_folders())
         self.service = WebKitService(WEBKIT_DRIVER, env=env, **process_options())
         self.service.start()
         _started.append(self.service.process)
@@ -813,6 +817,16 @@ class WebKit(XKeys, SeleniumBrowser):
         self.driver.set_script_timeout(WAIT_SECONDS)
         self.scheme = scheme
         self.size_window(size)
+
+    def own_folders(self):
+        """MiniBrowser keeps its caches, service workers' among them, and its data in the
+        user's XDG folders, which every MiniBrowser of the user's would share, at once: each
+        browser here has folders of its own."""
+        folders = {}
+        for name in ("XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"):
+            folders[name] = os.path.join(self.folder, name.lower())
+            os.makedirs(folders[name], exist_ok=True)
+        return folders
 
     def stop(self):
         try:
