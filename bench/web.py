@@ -13,8 +13,8 @@ among them, each as gzip -9 compresses it, a file sent twice counted twice (the 
 revalidates what the page loaded, which costs a 304 and no file). It must stay within
 WEIGHT_BUDGET bytes; the minimal page's is shown beside it. The time runs from the start of
 the page's navigation to the moment its program first waits for input, each load a first
-visit (no HTTP cache, no worker), the two pages taking turns; it must stay within
-TIME_GOAL of the minimal page's. A goal missed fails the run.
+visit (no HTTP cache, no worker), the two pages taking turns, each first every other run;
+it must stay within TIME_GOAL of the minimal page's. A goal missed fails the run.
 """
 
 import collections
@@ -34,7 +34,7 @@ import threading
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
 import browsers  # noqa: E402
 
-RUNS = 7
+RUNS = 21
 TIME_GOAL = 1.10
 WEIGHT_BUDGET = 110_000
 GAME = "quorvane.wasm"
@@ -147,9 +147,11 @@ def main():
             times = {"game": [], "minimal": []}
             browser = browsers.open_browser("chromium", cache=False)
             try:
-                for _ in range(RUNS):
-                    for name, found in times.items():
-                        found.append(first_wait_ms(browser, origin, f"{origin}/{name}/index.html"))
+                # Each page first every other run: neither gains from going second.
+                for run in range(RUNS):
+                    for name in sorted(times, reverse=run % 2 == 1):
+                        url = f"{origin}/{name}/index.html"
+                        times[name].append(first_wait_ms(browser, origin, url))
             finally:
                 browser.quit()
         finally:
