@@ -1,8 +1,9 @@
 // The page's service worker, over http(s): it keeps the page's folder, as one release made
-// it, for the page to play offline, and it is the one thing a release changes in it that the
-// browser checks for a newer release at each visit. make web writes in the release's name
-// and the files to keep (every file of the folder but this worker and the script that plays
-// the game from a file, which the page never asks for over http).
+// it, for the page to play offline. make web writes in the release's name and the files to
+// keep (every file of the folder but this worker and the script that plays the game from a
+// file, which the page never asks for over http); the name is what changes this file from
+// one release to the next, which is how the browser, checking it at each visit, finds a
+// newer release.
 //
 // A release's files go to a cache of its own, filled whole (addAll keeps all or nothing), and
 // a page is served by the worker that served it, from that worker's cache alone, for as long
