@@ -3,6 +3,7 @@
 # here, plays the tests that work through pipes under Wine, in a Wine prefix of this folder's
 # own that no display is needed for. One Wine server, started before the first game and
 # stopped after the last, serves them all: each game then starts in a fraction of a second.
+# doc/windows.md says what they check, and where Wine differs.
 include(cmake/TestSupport.cmake)
 include(cmake/Notices.cmake)
 find_program(WINE wine REQUIRED)

@@ -4,7 +4,8 @@
 # line ends. quorvane.exe needs no DLL but Windows' own, as the C++ and GCC runtimes are
 # linked into it, with parts of MinGW-w64's, whose notices LICENSE.txt gives after the game's
 # licence; it is stripped, and carries the game's icon and version for Explorer to show. No
-# link time goes into its header, so the same source gives the same bytes.
+# link time goes into its header, so the same source gives the same bytes. doc/windows.md
+# says more.
 include(cmake/ReleaseZip.cmake)
 include(cmake/Notices.cmake)
 

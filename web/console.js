@@ -1,5 +1,7 @@
 // Quorvane's console: shows what the game writes as a terminal shows it, and sends the game
-// what the player types, a line at a time, echoed after its prompt.
+// what the player types, a line at a time, echoed after its prompt. Why it does as it does:
+// doc/browser.md, doc/screen-reader.md (what it says, and when) and doc/webapp.md (loading the
+// game, the app).
 (function () {
   "use strict";
 

@@ -1,7 +1,9 @@
 // Plays the browser build of the game on the console: node web/node.js FOLDER [ARG...]
 // FOLDER holds quorvane-host.js and quorvane.wasm, the very files the page loads over http
-// (from a file it loads the same bytes as a script), so what plays here is what players get. Standard input is read only when the game asks, so nothing
-// is left waiting when it ends; the process ends with the game's status.
+// (from a file it loads the same bytes as a script), so what plays here is what players get.
+// Standard input is read only when the game asks, so nothing is left waiting when it ends;
+// the process ends with the game's status. Where this differs from the Linux game:
+// doc/browser.md.
 "use strict";
 
 const fs = require("node:fs");

@@ -1,7 +1,7 @@
 // The Windows game, run by Wine in the prefix whose server the tests start before the first
 // game. Wine's own remarks stay out of the game's standard error, and with no display to
 // open, Wine opens no window on the developer's desktop. Wine reads the calendar clock that
-// the preloaded fixed clock answers.
+// the preloaded fixed clock answers. doc/windows.md says where the Windows game differs.
 #include "game_environment.h"
 #include "game_runner.h"
 
