@@ -66,6 +66,7 @@
   // Set while the Enter that a game read last is still held down: its repeats, and a
   // button it may reach once the game has ended, must not start the next game.
   let enterFromLastGame = false;
+  let enterDown = false; // between the Enter key's keydown and its keyup
   let endedAt = -Infinity; // when the last game ended
   let game = null; // the game's compiled module, once loaded, for every game the page plays
 
@@ -431,7 +432,11 @@
 
   // Enter anywhere but on a control of its own starts the next game, once one has ended.
   function onKeyDown(event) {
-    if (event.key !== ENTER || event.repeat) return;
+    if (event.key !== ENTER) return;
+    // Firefox 140 on X11 leaves the first repeat of a held key unmarked.
+    const repeat = event.repeat || enterDown;
+    enterDown = true;
+    if (repeat) return;
     enterFromLastGame = state !== ENDED;
     const onControl = event.target.closest && event.target.closest(CONTROLS);
     if (state === ENDED && !onControl) {
@@ -441,7 +446,9 @@
   }
 
   function onKeyUp(event) {
-    if (event.key === ENTER) enterFromLastGame = false;
+    if (event.key !== ENTER) return;
+    enterDown = false;
+    enterFromLastGame = false;
   }
 
   // Enter on the button clicks it on the same press; a click that Enter made while the key
@@ -472,7 +479,9 @@
   view.send.addEventListener("mousedown", (event) => event.preventDefault());
   document.addEventListener("keydown", onKeyDown, true);
   document.addEventListener("keyup", onKeyUp, true);
+  // A key let go in another window sends no keyup here.
   window.addEventListener("blur", () => {
+    enterDown = false;
     enterFromLastGame = false;
   });
 
