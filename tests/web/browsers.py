@@ -12,7 +12,9 @@ end of the program, or a SIGTERM, whatever state the tests are in.
 - Firefox ESR: no geckodriver (Debian ships none); the browser's own WebDriver BiDi, through
   bidi.py. It runs with a window, on Xvfb: its BiDi key actions never activate a focused
   button, where a real keyboard's Enter does, so Enter alone comes from the X server, as a
-  key pressed by xdotool.
+  key pressed by xdotool. Its BiDi reaches no window of the browser's own before ESR 153, so
+  light or dark is a preference of its profile, read as it starts: a switch starts it again,
+  as WebKitGTK's does; and what it pastes comes from the X clipboard.
 - WebKitGTK: Debian's webkit2gtk-driver (WebKitWebDriver and its MiniBrowser), through
   Selenium, on Xvfb. Its window is never narrower than MINIBROWSER_MIN_WIDTH; light or dark
   is the GTK theme it starts with, so a switch starts it again; it runs no script before a
@@ -88,6 +90,13 @@ FIREFOX_PREFS = {
 # 0 dark, 1 light: what a page's prefers-color-scheme says, whatever the system's theme.
 FIREFOX_SCHEME_PREF = "layout.css.prefers-color-scheme.content-override"
 FIREFOX_SCHEMES = {"dark": 0, "light": 1}
+# In ESR 140, a page with a preload script now and then logs an error of Firefox's own
+# ("Permission denied to access property "length""), which a test would take for the page's;
+# ESR 153 logs none. Before it, the tests play a copy of the page that holds their scripts,
+# as in WebKitGTK.
+FIREFOX_CLEAN_PRELOADS = 153
+# Where Firefox names the port of its WebDriver BiDi, in its profile.
+BIDI_SERVER_FILE = "WebDriverBiDiServer.json"
 # WebKitGTK takes light or dark from the GTK theme's variant.
 WEBKIT_THEMES = {"light": "Adwaita", "dark": "Adwaita:dark"}
 # Under automation MiniBrowser takes none of its settings from the command line: it neither
@@ -555,41 +564,80 @@ class XKeys:
         self.x_enter("keyup")
 
 
-class Firefox(XKeys, Browser):
+class SchemeAtStart:
+    """Light or dark as the browser takes it when it starts: a switch starts it again, on
+    the page it had open. Needs start(size, scheme) and stop()."""
+
+    def switch_scheme(self, size, scheme):
+        if scheme != self.scheme:
+            url = self.current_url()
+            self.stop()
+            self.start(size, scheme)
+            self.go(url)
+
+    def reset_view(self):
+        if self.scheme != LIGHT:
+            self.stop()
+            self.start(DESKTOP_SIZE, LIGHT)
+
+
+class Firefox(SchemeAtStart, XKeys, Browser):
     name = "firefox"
 
     def __init__(self, size):
         super().__init__()
         self.display = Display(self.folder)
-        profile = pathlib.Path(self.folder) / "profile"
-        profile.mkdir()
-        prefs = dict(FIREFOX_PREFS, **{FIREFOX_SCHEME_PREF: FIREFOX_SCHEMES[LIGHT]})
-        (profile / "user.js").write_text(
+        self.profile = pathlib.Path(self.folder) / "profile"
+        self.profile.mkdir()
+        self.process = self.session = None
+        # The scripts' sources, to be added again when the browser starts again.
+        self.preloads = {}
+        self.start(size, LIGHT)
+
+    def start(self, size, scheme):
+        prefs = dict(FIREFOX_PREFS, **{FIREFOX_SCHEME_PREF: FIREFOX_SCHEMES[scheme]})
+        (self.profile / "user.js").write_text(
             "".join(f"user_pref({json.dumps(k)}, {json.dumps(v)});\n" for k, v in prefs.items())
         )
+        (self.profile / BIDI_SERVER_FILE).unlink(missing_ok=True)
+        # A first page of its own, not about:blank: on a blank page the window gives the
+        # keyboard to the address bar, where Enter from the X server would go.
         self.process = start_process(
-            [FIREFOX, "--remote-debugging-port=0", "--remote-allow-system-access"]
-            + ["--no-remote", "--new-instance", "--profile", str(profile)]
-            + ["--width", str(size[0]), "--height", str(size[1]), "about:blank"],
+            [FIREFOX, "--remote-debugging-port=0", "--no-remote", "--new-instance"]
+            + ["--profile", str(self.profile)]
+            + ["--width", str(size[0]), "--height", str(size[1]), "data:text/html,"],
             env=self.display.env,
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
         )
-        self.session = bidi.Session(self.bidi_url(profile), WAIT_SECONDS)
-        self.session.command("session.new", capabilities={})
+        self.session = bidi.Session(self.bidi_url(), WAIT_SECONDS)
+        version = self.session.command("session.new", capabilities={})["capabilities"][
+            "browserVersion"
+        ]
+        self.runs_preloads = int(version.split(".")[0]) >= FIREFOX_CLEAN_PRELOADS
         self.context = self.session.command("browsingContext.getTree")["contexts"][0]["context"]
-        # The browser's own window, where a script may set its preferences.
-        self.chrome = self.session.command("browsingContext.getTree", **{"moz:scope": "chrome"})[
-            "contexts"
-        ][0]["context"]
         self.session.command(
             "session.subscribe", events=["log.entryAdded", "network.beforeRequestSent"]
         )
-        self.preloads = []
+        self.scheme = scheme
+        sources = list(self.preloads.values())
+        self.preloads = {}
+        for script in sources:
+            self.preload(script)
 
-    def bidi_url(self, profile):
+    def stop(self):
+        try:
+            try:
+                self.session.command("browser.close")
+            except Exception:  # the browser may be gone already: it is stopped below
+                pass
+            self.session.close()
+        finally:
+            stop_process(self.process)
+
+    def bidi_url(self):
         # With port 0 Firefox picks a free port, and names it in the profile.
-        named = profile / "WebDriverBiDiServer.json"
+        named = self.profile / BIDI_SERVER_FILE
         if not wait_until(lambda: named.is_file() and named.stat().st_size > 0):
             raise RuntimeError("quorvane: Firefox: no WebDriver BiDi within %d s" % WAIT_SECONDS)
         time.sleep(POLL_SECONDS)  # written, but perhaps not yet whole
@@ -600,9 +648,9 @@ class Firefox(XKeys, Browser):
         return self.process.pid
 
     def x_enter(self, action):
-        # Keys from the X server go to what has the focus in the browser's window, which
-        # may be its address bar rather than the page.
-        self.run_in_browser("gBrowser.selectedBrowser.focus();")
+        # Keys from the X server go to what has the focus in the browser's window: the
+        # page's tab, once it is the active one.
+        self.session.command("browsingContext.activate", context=self.context)
         super().x_enter(action)
 
     def go(self, url):
@@ -625,9 +673,6 @@ class Firefox(XKeys, Browser):
     def run(self, script, *args):
         return self.call({"context": self.context}, script, *args)
 
-    def run_in_browser(self, script, *args):
-        return self.call({"context": self.chrome}, script, *args)
-
     def current_url(self):
         return self.run("return location.href")
 
@@ -639,38 +684,30 @@ class Firefox(XKeys, Browser):
         self.session.command("browsingContext.close", context=old)
 
     def preload(self, script):
-        self.preloads.append(
-            self.session.command(
-                "script.addPreloadScript", functionDeclaration=f"() => {{ {script}\n}}"
-            )["script"]
-        )
+        if not self.runs_preloads:
+            return False
+        added = self.session.command(
+            "script.addPreloadScript", functionDeclaration=f"() => {{ {script}\n}}"
+        )["script"]
+        self.preloads[added] = script
         return True
 
     def forget_preloads(self):
         while self.preloads:
-            self.session.command("script.removePreloadScript", script=self.preloads.pop())
+            added, _ = self.preloads.popitem()
+            self.session.command("script.removePreloadScript", script=added)
+
+    def set_viewport(self, viewport):
+        self.session.command("browsingContext.setViewport", context=self.context, viewport=viewport)
 
     def set_view(self, size, scheme, phone=False):
-        width, height = size
-        self.session.command(
-            "browsingContext.setViewport",
-            context=self.context,
-            viewport={"width": width, "height": height},
-        )
-        self.set_scheme(scheme)
+        self.switch_scheme(size, scheme)
+        self.set_viewport({"width": size[0], "height": size[1]})
         return size
 
-    def set_scheme(self, scheme):
-        self.run_in_browser(
-            "Services.prefs.setIntPref(arguments[0], arguments[1]);",
-            FIREFOX_SCHEME_PREF,
-            FIREFOX_SCHEMES[scheme],
-        )
-        self.scheme = scheme
-
     def reset_view(self):
-        self.session.command("browsingContext.setViewport", context=self.context, viewport=None)
-        self.set_scheme(LIGHT)
+        super().reset_view()
+        self.set_viewport(None)
 
     def keys(self, actions):
         self.session.command(
@@ -734,11 +771,7 @@ class Firefox(XKeys, Browser):
 
     def paste(self, text):
         """Pastes text into the focused field through the clipboard, with Ctrl+V."""
-        self.run_in_browser(
-            "Cc['@mozilla.org/widget/clipboardhelper;1']"
-            ".getService(Ci.nsIClipboardHelper).copyString(arguments[0]);",
-            text,
-        )
+        self.display.set_clipboard(text)
         control = Keys.CONTROL
         self.keys(
             [
@@ -779,18 +812,13 @@ class Firefox(XKeys, Browser):
 
     def quit(self):
         try:
-            try:
-                self.session.command("browser.close")
-            except Exception:  # the browser may be gone already: it is stopped below
-                pass
-            self.session.close()
+            self.stop()
         finally:
-            stop_process(self.process)
             self.display.close()
             super().quit()
 
 
-class WebKit(XKeys, SeleniumBrowser):
+class WebKit(SchemeAtStart, XKeys, SeleniumBrowser):
     name = "webkit"
     min_width = MINIBROWSER_MIN_WIDTH
     reports_console = False
@@ -853,17 +881,8 @@ class WebKit(XKeys, SeleniumBrowser):
         return self.viewport()
 
     def set_view(self, size, scheme, phone=False):
-        if scheme != self.scheme:
-            url = self.current_url()
-            self.stop()
-            self.start(size, scheme)
-            self.go(url)
+        self.switch_scheme(size, scheme)
         return self.size_window(size)
-
-    def reset_view(self):
-        if self.scheme != LIGHT:
-            self.stop()
-            self.start(DESKTOP_SIZE, LIGHT)
 
     def window_pid(self):
         driver = self.service.process.pid
