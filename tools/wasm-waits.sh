@@ -3,7 +3,8 @@
 # instruments the one import the program waits in, fd_read, and only the functions the lists
 # name (one name a line; '#' starts a comment), then the program is optimised for size and
 # stripped of its names. wasm-opt only warns of a listed name that matches no function, so
-# anything it says fails the build here: a list that names what is gone is out of date.
+# anything it says fails the build here: a list that names what is gone is out of date. A
+# name marked '? ' is one that only some releases of the libraries have, and may be missing.
 # asyncify-asserts makes a wait that unwinds through a function left out trap at once.
 #
 # Usage: tools/wasm-waits.sh NODE WASM_OPT PROGRAM OUTPUT.wasm LIST...
@@ -16,7 +17,10 @@ set -eu
 node=$1 wasm_opt=$2 program=$3 output=$4
 shift 4
 names=$output.waits
-cat -- "$@" | sed -e '/^#/d' -e '/^[[:space:]]*$/d' >"$names"
+may_miss=$output.may-miss
+cat -- "$@" | sed -e '/^#/d' -e '/^[[:space:]]*$/d' -e 's/^? //' >"$names"
+cat -- "$@" | sed -n "s/^? \(.*\)$/warning: Asyncify onlylist contained a non-existing function name: '\1'/p" \
+    >"$may_miss"
 said=$("$node" "$wasm_opt" "$program" --asyncify \
     --pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read \
     --pass-arg=asyncify-onlylist@@"$names" --pass-arg=asyncify-asserts \
@@ -24,6 +28,7 @@ said=$("$node" "$wasm_opt" "$program" --asyncify \
     printf '%s\n' "$said" >&2
     exit 1
 }
+said=$(printf '%s\n' "$said" | grep -vxF -f "$may_miss" || true)
 if [ -n "$said" ]; then
     printf '%s\n' "$said" >&2
     echo "$0: wasm-opt warned about $program's lists of waiting functions: $*" >&2
