@@ -21,6 +21,7 @@ import threading
 import unittest
 
 import browsers
+import game
 import page_test
 from browsers import WAIT_SECONDS
 from page_test import (
@@ -165,7 +166,7 @@ class App(page_test.PageDriver, unittest.TestCase):
             # keeps too, so that the copy plays offline as the page does.
             worker = pathlib.Path(cls.page) / WORKER
             worker.write_text(
-                worker.read_text().replace("LICENSE.txt", "LICENSE.txt " + page_test.CLOCK_IN_PAGE)
+                worker.read_text().replace("LICENSE.txt", "LICENSE.txt " + game.CLOCK_IN_PAGE)
             )
 
     def setUp(self):
@@ -225,9 +226,14 @@ class App(page_test.PageDriver, unittest.TestCase):
     def title(self):
         return self.js("return document.title")
 
+    def newer_at_next_visit(self):
+        self.browser.new_tab()
+        self.open_page()
+        return NEXT_RELEASE_MARK in self.title()
+
     def play_lost_game(self, transcript):
         code = self.lose_game()
-        for line in page_test.NEVER_DRAWN:
+        for line in game.NEVER_DRAWN:
             transcript.line(line, code)
         self.wait_for_screen(transcript.text, WAITING)
         self.browser.type_into(page_test.FIELD, Keys.ENTER)
@@ -353,10 +359,10 @@ class App(page_test.PageDriver, unittest.TestCase):
             sorted([self.cache_name(self.page.name), self.cache_name(newer.name)]),
         )
         # Once no page of the older release is open, the next visit is the newer one's, and
-        # the older release's cache is gone.
-        self.browser.new_tab()
-        self.open_page()
-        self.assertIn(NEXT_RELEASE_MARK, self.title())
+        # the older release's cache is gone. The closed tab reaches the worker a moment
+        # later, and a visit that comes sooner is still the older release's, as for a player
+        # who comes back at once: then the tab is closed and the visit made again.
+        self.wait_until(self.newer_at_next_visit, "the newer release at a visit")
         self.assertIn(NEXT_RELEASE_MARK, self.fetched_text("quorvane.js"))
         self.assertEqual(list(self.cached()), [self.cache_name(newer.name)])
         self.play_lost_game(Transcript())

@@ -29,7 +29,17 @@ import unittest
 import urllib.parse
 
 import browsers
+import game
 from browsers import WAIT_SECONDS
+from game import (
+    CODE_LENGTH,
+    MAX_GUESSES,
+    NEVER_DRAWN,
+    NO_MARKS_SAID,
+    REVEAL_PREFIX,
+    clock_script,
+    is_valid_code,
+)
 from selenium.webdriver.common.keys import Keys
 
 # How long a test watches for something that must not happen.
@@ -44,12 +54,6 @@ RESPONSIVE_SECONDS = 30
 MAX_STALL_SECONDS = 20
 STALL_PROBE_MS = 20
 
-FIXED_SECOND = 1797336000
-TESTS = pathlib.Path(__file__).resolve().parent.parent
-FIXED_CLOCK = TESTS / "harness" / "fixed_clock.js"
-# Where an engine runs no script before the page's own, the page is tested from a copy that
-# loads the held clock, under this name, before its own scripts.
-CLOCK_IN_PAGE = "quorvane-test-clock.js"
 # The server serves the page one folder down, so that a request for anything beside the
 # folder, as a browser's own /favicon.ico, is seen to leave it.
 SERVED_FOLDER = "/quorvane/"
@@ -78,7 +82,6 @@ SPOKEN = "spoken"
 WAITING = "waiting"
 ENDED = "ended"
 FIRST_WAIT_MARK = "quorvane-first-wait"
-NO_MARKS_SAID = "No digit in the code."
 # The folder's files that the page asks for one way to open it and not the other: from its
 # file, the game as a script; over http, the game's .wasm and what makes the page an app.
 GAME_SCRIPT = "quorvane-game.js"
@@ -86,21 +89,11 @@ GAME_WASM = "quorvane.wasm"
 MANIFEST = "quorvane.webmanifest"
 WORKER = "quorvane-worker.js"
 
-# The game's texts, as tests/transcript.h has them.
-WELCOME = (
-    "Welcome to Quorvane!\n"
-    "I'm thinking of a 4 digit code, with numbers between 0 and 9\n"
-    "Dublicate values are not allowed.\n"
-    "Can you break the code in just 10 guesses?\n"
-)
-INVALID = "Please Enter a valid guess\n"
-PRESS_ENTER = "\nPress [enter] to exit game..."
-SOLVED = "You solved it!\n" + PRESS_ENTER
-REVEAL_PREFIX = "The guess of the computer was: "
-# Valid guesses the game's draw never makes, so a game of them alone is lost.
-NEVER_DRAWN = (TESTS / "never_drawn.txt").read_text().split()
-MAX_GUESSES = 10
-CODE_LENGTH = 4
+# The game's texts as the screen shows them.
+WELCOME = "".join(line + "\n" for line in game.WELCOME)
+INVALID = game.INVALID + "\n"
+PRESS_ENTER = "\n" + game.PRESS_ENTER
+SOLVED = game.SOLVED + "\n" + PRESS_ENTER
 
 # Lines the game refuses, as a player may type them: letters, digits of other scripts,
 # emoji (beyond what a simulated key carries, so typed as an input method commits text).
@@ -122,32 +115,19 @@ MANY_LINES = "1\n" * 100_000
 
 
 def prompt(guess_number):
-    return f"Guess {guess_number}: "
+    return game.prompt(guess_number) + " "
 
 
 def feedback(guess, code):
-    in_place = sum(1 for g, c in zip(guess, code) if g == c)
-    elsewhere = sum(1 for g, c in zip(guess, code) if g != c and g in code)
+    in_place, elsewhere = game.marks(guess, code)
     return "+" * in_place + "-" * elsewhere + "\n"
 
 
 def game_over(code):
-    return (
-        "\n-----GAME OVER-----\nYou ran out of guesses\n"
-        + REVEAL_PREFIX
-        + code
-        + "\n"
-        + PRESS_ENTER
-    )
-
-
-def is_valid_code(line):
-    return (
-        len(line) == CODE_LENGTH
-        and line.isascii()
-        and line.isdigit()
-        and line[0] != "0"
-        and len(set(line)) == CODE_LENGTH
+    return "".join(
+        ["\n"]
+        + [line + "\n" for line in game.GAME_OVER]
+        + [REVEAL_PREFIX + code + "\n", PRESS_ENTER]
     )
 
 
@@ -160,10 +140,6 @@ def utf16_length(text):
     return len(text.encode("utf-16-le")) // 2
 
 
-def clock_script():
-    return f"globalThis.quorvaneFixedSecond = {FIXED_SECOND};\n" + FIXED_CLOCK.read_text()
-
-
 # Where the engine tells no console errors, the page's copy notes those its scripts report:
 # console.error, and what fails to run or load (an error event, caught before its target).
 ERRORS_NOTED = """
@@ -174,21 +150,6 @@ const consoleError = console.error;
 console.error = (...said) => { quorvaneErrors.push(said.map(String).join(" "));
   consoleError.apply(console, said); };
 """
-
-
-def copy_with_clock(page, folder):
-    """A copy of the page whose index.html loads the held clock first, for an engine that
-    runs no script of the test's before the page's own."""
-    copy = folder / page.name
-    shutil.copytree(page, copy)
-    (copy / CLOCK_IN_PAGE).write_text(clock_script() + ERRORS_NOTED)
-    index = copy / "index.html"
-    html = index.read_text()
-    first_script = html.index("<script ")
-    index.write_text(
-        html[:first_script] + f'<script src="{CLOCK_IN_PAGE}"></script>\n' + html[first_script:]
-    )
-    return copy
 
 
 def relative_luminance(colour):
@@ -287,7 +248,7 @@ class PageDriver:
             cls.page = (
                 cls.shipped
                 if cls.clock_preloaded
-                else copy_with_clock(cls.shipped, pathlib.Path(cls.copies))
+                else game.copy_with_clock(cls.shipped, pathlib.Path(cls.copies), ERRORS_NOTED)
             )
             cls.open_site()
         except BaseException:

@@ -35,6 +35,20 @@ import tempfile
 import time
 import unittest
 
+import game
+from game import (
+    GAME_OVER,
+    INVALID,
+    MAX_GUESSES,
+    NEVER_DRAWN,
+    NO_MARKS_SAID,
+    PRESS_ENTER,
+    REVEAL_PREFIX,
+    SOLVED,
+    WELCOME,
+    prompt,
+)
+
 XVFB = "/usr/bin/Xvfb"
 DBUS_DAEMON = "/usr/bin/dbus-daemon"
 ORCA = "/usr/bin/orca"
@@ -59,30 +73,8 @@ ENDING_SIGNALS = {signal.SIGINT, signal.SIGTERM, signal.SIGHUP}
 PR_SET_CHILD_SUBREAPER = 36  # from <linux/prctl.h>
 KEY_DELAY_MS = 60
 
-FIXED_SECOND = 1797336000
-TESTS = pathlib.Path(__file__).resolve().parent.parent
-# Where the tests keep the script that holds a page's clock (tests/harness/ once the
-# harness has a folder of its own).
-FIXED_CLOCK_PLACES = [TESTS / "harness" / "fixed_clock.js", TESTS / "fixed_clock.js"]
-HELD_CLOCK = "held-clock.js"
-
-# The game's texts, as tests/transcript.h has them, and the page's.
-WELCOME = [
-    "Welcome to Quorvane!",
-    "I'm thinking of a 4 digit code, with numbers between 0 and 9",
-    "Dublicate values are not allowed.",
-    "Can you break the code in just 10 guesses?",
-]
-INVALID = "Please Enter a valid guess"
-SOLVED = "You solved it!"
-GAME_OVER = ["-----GAME OVER-----", "You ran out of guesses"]
-REVEAL_PREFIX = "The guess of the computer was: "
-PRESS_ENTER = "Press [enter] to exit game..."
+# What the page's status says once a game has ended.
 GAME_ENDED = "The game is over. Press Enter for a new game."
-NO_MARKS_SAID = "No digit in the code."
-# Valid guesses the game's draw never makes, so a game of them alone is lost.
-NEVER_DRAWN = ["1062", "1072", "1082", "1092", "1302", "1320", "1342", "1352", "1362", "1372"]
-MAX_GUESSES = 10
 REFUSED_LINE = "1123"
 # What ends a sentence, so that the page adds no full stop of its own after it.
 SENTENCE_END = (".", "!", "?")
@@ -157,13 +149,8 @@ def sentences(lines):
     return text
 
 
-def prompt(guess_number):
-    return f"Guess {guess_number}:"
-
-
 def marks_said(guess, code):
-    in_place = sum(1 for g, c in zip(guess, code) if g == c)
-    elsewhere = sum(1 for g, c in zip(guess, code) if g != c and g in code)
+    in_place, elsewhere = game.marks(guess, code)
     if in_place + elsewhere == 0:
         return NO_MARKS_SAID
     words = []
@@ -195,29 +182,6 @@ def refusal_said(guess_number):
 def echoed(guess_number, line):
     """A line typed as the screen shows it, after its prompt."""
     return f"{prompt(guess_number)} {line}"
-
-
-def fixed_clock():
-    for place in FIXED_CLOCK_PLACES:
-        if place.is_file():
-            return place
-    sys.exit(f"quorvane: no fixed_clock.js: none of {', '.join(map(str, FIXED_CLOCK_PLACES))}")
-
-
-def page_with_held_clock(page, folder):
-    """A copy of the page whose clock is held before its own scripts run."""
-    copy = folder / "page"
-    shutil.copytree(page, copy)
-    (copy / HELD_CLOCK).write_text(
-        f"globalThis.quorvaneFixedSecond = {FIXED_SECOND};\n" + fixed_clock().read_text()
-    )
-    index = copy / "index.html"
-    html = index.read_text()
-    first_script = html.index("<script")
-    index.write_text(
-        html[:first_script] + f'<script src="{HELD_CLOCK}"></script>\n' + html[first_script:]
-    )
-    return index.as_uri()
 
 
 def auth_entry(display_number, cookie):
@@ -582,7 +546,7 @@ class PlayedByEar(unittest.TestCase):
     def open_page(self):
         """Opens the page as a player does, from Firefox's address bar once Orca reads
         Firefox: Orca drops what a page says while its window is still new to it."""
-        url = page_with_held_clock(self.page, self.desktop.folder)
+        url = (game.copy_with_clock(self.page, self.desktop.folder) / "index.html").as_uri()
         self.desktop.start_firefox(BLANK_PAGE)
         self.ear.next_said(lambda said: True, "anything of Firefox")
         self.desktop.keys("key", ADDRESS_BAR_KEY)

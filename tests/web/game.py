@@ -1,0 +1,72 @@
+"""The game as the page's tests know it: its texts line by line, as tests/transcript.h has
+them, its marks, the guesses its draw never makes, and the clock that the tests hold so that
+every game draws the same code. No browser here: the page's tests and the screen reader's
+share it."""
+
+import pathlib
+import shutil
+
+TESTS = pathlib.Path(__file__).resolve().parent.parent
+
+WELCOME = [
+    "Welcome to Quorvane!",
+    "I'm thinking of a 4 digit code, with numbers between 0 and 9",
+    "Dublicate values are not allowed.",
+    "Can you break the code in just 10 guesses?",
+]
+INVALID = "Please Enter a valid guess"
+SOLVED = "You solved it!"
+GAME_OVER = ["-----GAME OVER-----", "You ran out of guesses"]
+REVEAL_PREFIX = "The guess of the computer was: "
+PRESS_ENTER = "Press [enter] to exit game..."
+# What the page says of a guess that has no mark.
+NO_MARKS_SAID = "No digit in the code."
+MAX_GUESSES = 10
+CODE_LENGTH = 4
+# Valid guesses the game's draw never makes, so a game of them alone is lost.
+NEVER_DRAWN = (TESTS / "never_drawn.txt").read_text().split()
+
+FIXED_SECOND = 1797336000
+FIXED_CLOCK = TESTS / "harness" / "fixed_clock.js"
+# Where a page's copy holds the clock, loaded before the page's own scripts.
+CLOCK_IN_PAGE = "quorvane-test-clock.js"
+
+
+def prompt(guess_number):
+    return f"Guess {guess_number}:"
+
+
+def marks(guess, code):
+    """The digits of guess in their place in code, and those in code elsewhere."""
+    in_place = sum(1 for g, c in zip(guess, code) if g == c)
+    elsewhere = sum(1 for g, c in zip(guess, code) if g != c and g in code)
+    return in_place, elsewhere
+
+
+def is_valid_code(line):
+    return (
+        len(line) == CODE_LENGTH
+        and line.isascii()
+        and line.isdigit()
+        and line[0] != "0"
+        and len(set(line)) == CODE_LENGTH
+    )
+
+
+def clock_script():
+    return f"globalThis.quorvaneFixedSecond = {FIXED_SECOND};\n" + FIXED_CLOCK.read_text()
+
+
+def copy_with_clock(page, folder, more=""):
+    """A copy of the page, in folder, whose index.html loads the held clock, and the script
+    more, before its own scripts; the copy's folder."""
+    copy = folder / page.name
+    shutil.copytree(page, copy)
+    (copy / CLOCK_IN_PAGE).write_text(clock_script() + more)
+    index = copy / "index.html"
+    html = index.read_text()
+    first_script = html.index("<script ")
+    index.write_text(
+        html[:first_script] + f'<script src="{CLOCK_IN_PAGE}"></script>\n' + html[first_script:]
+    )
+    return copy
