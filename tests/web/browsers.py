@@ -539,10 +539,19 @@ class Chromium(SeleniumBrowser):
             super().quit()
 
 
-class XKeys:
-    """Enter as a real keyboard's, from the X server: held, it repeats as keys do."""
+class OnXvfb:
+    """A browser with a window on a display of its own, which it closes as it quits, and
+    Enter as a real keyboard's, from the X server: held, it repeats as keys do. Needs
+    stop(), which stops the browser."""
 
     display = None
+
+    def quit(self):
+        try:
+            self.stop()
+        finally:
+            self.display.close()
+            super().quit()
 
     def window_pid(self):
         raise NotImplementedError
@@ -581,7 +590,7 @@ class SchemeAtStart:
             self.start(DESKTOP_SIZE, LIGHT)
 
 
-class Firefox(SchemeAtStart, XKeys, Browser):
+class Firefox(SchemeAtStart, OnXvfb, Browser):
     name = "firefox"
 
     def __init__(self, size):
@@ -810,15 +819,8 @@ class Firefox(SchemeAtStart, XKeys, Browser):
             for event in self.session.take_events("network.beforeRequestSent")
         ]
 
-    def quit(self):
-        try:
-            self.stop()
-        finally:
-            self.display.close()
-            super().quit()
 
-
-class WebKit(SchemeAtStart, XKeys, SeleniumBrowser):
+class WebKit(SchemeAtStart, OnXvfb, SeleniumBrowser):
     name = "webkit"
     min_width = MINIBROWSER_MIN_WIDTH
     reports_console = False
@@ -903,13 +905,6 @@ class WebKit(SchemeAtStart, XKeys, SeleniumBrowser):
 
     def requested_urls(self):
         return None
-
-    def quit(self):
-        try:
-            self.stop()
-        finally:
-            self.display.close()
-            super().quit()
 
 
 def open_browser(engine, size=DESKTOP_SIZE, **options):
