@@ -479,11 +479,13 @@
   view.send.addEventListener("mousedown", (event) => event.preventDefault());
   document.addEventListener("keydown", onKeyDown, true);
   document.addEventListener("keyup", onKeyUp, true);
-  // A key let go in another window sends no keyup here.
-  window.addEventListener("blur", () => {
+  // A key let go in another window, or on the page a link led to, sends no keyup here.
+  function forgetEnter() {
     enterDown = false;
     enterFromLastGame = false;
-  });
+  }
+  window.addEventListener("blur", forgetEnter);
+  window.addEventListener("pageshow", forgetEnter);
 
   view.line.focus();
   start();
