@@ -28,7 +28,8 @@ said=$("$node" "$wasm_opt" "$program" --asyncify \
     printf '%s\n' "$said" >&2
     exit 1
 }
-said=$(printf '%s\n' "$said" | grep -vxF -f "$may_miss" || true)
+# grep finding no line left is no error.
+said=$(printf '%s\n' "$said" | grep -vxF -f "$may_miss" || [ $? -eq 1 ])
 if [ -n "$said" ]; then
     printf '%s\n' "$said" >&2
     echo "$0: wasm-opt warned about $program's lists of waiting functions: $*" >&2
