@@ -599,6 +599,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         self.profile = pathlib.Path(self.folder) / "profile"
         self.profile.mkdir()
         self.process = self.session = None
+        self.untold_errors, self.untold_requests = [], []
         # The scripts' sources, to be added again when the browser starts again.
         self.preloads = {}
         self.start(size, LIGHT)
@@ -635,6 +636,9 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
             self.preload(script)
 
     def stop(self):
+        # What the session has told and no one has asked for yet outlives it.
+        self.untold_errors = self.console_errors()
+        self.untold_requests = self.requested_urls()
         try:
             try:
                 self.session.command("browser.close")
@@ -807,14 +811,16 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         return name if any(node["sharedId"] == reference["sharedId"] for node in found) else None
 
     def console_errors(self):
-        return [
+        errors, self.untold_errors = self.untold_errors, []
+        return errors + [
             entry
             for entry in self.session.take_events("log.entryAdded")
             if entry.get("level") == "error"
         ]
 
     def requested_urls(self):
-        return [
+        urls, self.untold_requests = self.untold_requests, []
+        return urls + [
             event["request"]["url"]
             for event in self.session.take_events("network.beforeRequestSent")
         ]
@@ -875,6 +881,8 @@ class WebKit(SchemeAtStart, OnXvfb, SeleniumBrowser):
     def size_window(self, size):
         """Sizes the window so that its view is size, or as near as the window allows."""
         self.driver.set_window_size(*size)
+        # The view follows the window a moment later: until then it is wider than the window.
+        wait_until(lambda: self.viewport()[0] <= self.driver.get_window_size()["width"])
         width, height = self.viewport()
         outer = self.driver.get_window_size()
         self.driver.set_window_size(

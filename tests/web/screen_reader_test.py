@@ -546,7 +546,9 @@ class PlayedByEar(unittest.TestCase):
     def open_page(self):
         """Opens the page as a player does, from Firefox's address bar once Orca reads
         Firefox: Orca drops what a page says while its window is still new to it."""
-        url = (game.copy_with_clock(self.page, self.desktop.folder) / "index.html").as_uri()
+        url = (
+            game.copy_with_clock(self.page, self.desktop.folder / "page") / "index.html"
+        ).as_uri()
         self.desktop.start_firefox(BLANK_PAGE)
         self.ear.next_said(lambda said: True, "anything of Firefox")
         self.desktop.keys("key", ADDRESS_BAR_KEY)
