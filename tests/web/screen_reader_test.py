@@ -83,20 +83,20 @@ SENTENCE_END = (".", "!", "?")
 # user (their own screen reader, on their own desktop) does not keep it from starting, and
 # its debug log is written a line at a time, as the test reads it while Orca runs. Orca
 # leaves that log to Python's buffer, which holds what was said back until kilobytes more
-# come. The command's path comes first in the arguments, then Orca's own.
+# come: the command opens the log with an open() that buffers a line at most (the command
+# of Orca 43 and of 48 alike opens it with open(path, 'w')). The command's path comes first
+# in the arguments, then Orca's own.
 ORCA_LAUNCHER = """
-import importlib.machinery, importlib.util, sys
+import builtins, importlib.machinery, importlib.util, sys
 loader = importlib.machinery.SourceFileLoader("orca_command", sys.argv.pop(1))
 command = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
 loader.exec_module(command)
 command.otherOrcas = lambda: []
-debug = command.debug
-write_line = debug.println
-def write_line_now(*args, **kwargs):
-    write_line(*args, **kwargs)
-    if debug.debugFile:
-        debug.debugFile.flush()
-debug.println = write_line_now
+def open_by_lines(file, mode="r", *args, **kwargs):
+    if "w" in mode and not args:
+        kwargs.setdefault("buffering", 1)
+    return builtins.open(file, mode, *args, **kwargs)
+command.open = open_by_lines
 sys.exit(command.main())
 """
 # Braille would look for a braille display on this machine.
