@@ -30,6 +30,10 @@
   const READ_SLICE_MS = 30;
   // Frames the browser paints before its accessibility events follow a move of the focus.
   const FOCUS_TOLD_FRAMES = 2;
+  // How long after the end's last lines the status says that the game is over: Orca 48
+  // ignores a change of text that comes within 100 ms of another from the same browser,
+  // unless it is in a live region that it takes for one, which a status is not.
+  const STATUS_AFTER_MS = 300;
   // The game: over http its .wasm; from a file, where Chromium lets a page fetch nothing, the
   // same bytes in a script.
   const GAME_WASM = "quorvane.wasm";
@@ -348,12 +352,14 @@
     endedAt = performance.now();
     input = null;
     setState(ENDED);
-    view.status.textContent = message;
     view.again.hidden = false;
     view.again.focus();
     view.line.hidden = true;
     view.send.hidden = true;
     keepInView();
+    setTimeout(() => {
+      if (state === ENDED) view.status.textContent = message;
+    }, STATUS_AFTER_MS);
   }
 
   function end(status) {

@@ -534,7 +534,7 @@ class PagePlayed(PageDriver):
         transcript.final_enter()
         self.wait_for_screen(transcript.text, ENDED)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
-        self.assertIn("game is over", self.text_of(STATUS))
+        self.wait_until(lambda: "game is over" in self.text_of(STATUS), "the status of the end")
 
     def test_lost_game_shows_the_code(self):
         transcript = self.open_page()
