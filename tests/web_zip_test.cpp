@@ -12,15 +12,9 @@ const std::string kUnpacked = QUORVANE_WEB_FOLDER "/";
 
 } // namespace
 
-// The game's licence first; then, for every library that the link map shows linked into the
-// game, the notice that the Debian copyright file of its package gives.
 TEST(WebZip, LicenceGivesTheNoticeOfEveryLibraryLinkedIn) {
-    const auto licence = file_text(kUnpacked + "LICENSE.txt");
-    const auto ours = file_text(QUORVANE_SOURCE_DIR "/LICENSE");
-    EXPECT_EQ(ours, licence.substr(0, ours.size()));
-    const auto missing = notices_missing_from(kUnpacked + "LICENSE.txt");
-    EXPECT_EQ("", missing.output);
-    EXPECT_EQ(0, missing.status);
+    expect_our_licence_then_every_notice(kUnpacked + "LICENSE.txt",
+                                         file_text(QUORVANE_SOURCE_DIR "/LICENSE"));
 }
 
 // Those that wasi-libc brings in today, named by hand: musl, cloudlibc and wasi-libc's own

@@ -73,15 +73,9 @@ TEST(WindowsZip, ReadmeAndLicenceHaveWindowsLineEnds) {
     }
 }
 
-// The game's licence first; then, for every library that the link map shows linked into the
-// game, the notice that the Debian copyright file of its package gives.
 TEST(WindowsZip, LicenceGivesTheNoticeOfEveryLibraryLinkedIn) {
-    const auto licence = file_text(kUnpacked + "LICENSE.txt");
-    const auto ours = with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE"));
-    EXPECT_EQ(ours, licence.substr(0, ours.size()));
-    const auto missing = notices_missing_from(kUnpacked + "LICENSE.txt");
-    EXPECT_EQ("", missing.output);
-    EXPECT_EQ(0, missing.status);
+    expect_our_licence_then_every_notice(kUnpacked + "LICENSE.txt",
+                                         with_crlf(file_text(QUORVANE_SOURCE_DIR "/LICENSE")));
 }
 
 // Those that MinGW-w64's runtime brings in today, named by hand: the start-up code and the

@@ -11,6 +11,8 @@
 #include "command_output.h"
 #include "transcript.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,6 +37,18 @@ inline CommandResult notices_missing_from(const std::string &licence) {
     return run_command("'" QUORVANE_PYTHON "' '" QUORVANE_NOTICES_TOOL "' check '" QUORVANE_LINK_MAP
                        "' '" QUORVANE_LINKED_SOURCES "' '" +
                        licence + "' 2>&1");
+}
+
+// The zip's licence: the game's own first, as ours gives it; then, for every library that the
+// link map shows linked into the game, the notice that the Debian copyright file of its package
+// gives.
+inline void expect_our_licence_then_every_notice(const std::string &licence_path,
+                                                 const std::string &ours) {
+    const auto licence = file_text(licence_path);
+    EXPECT_EQ(ours, licence.substr(0, ours.size()));
+    const auto missing = notices_missing_from(licence_path);
+    EXPECT_EQ("", missing.output);
+    EXPECT_EQ(0, missing.status);
 }
 
 #endif
