@@ -556,6 +556,11 @@ class OnXvfb:
     def window_pid(self):
         raise NotImplementedError
 
+    def paste(self, text):
+        """Pastes text into the focused field through the X clipboard, with Ctrl+V."""
+        self.display.set_clipboard(text)
+        self.paste_keys()
+
     def x_enter(self, action):
         self.display.focus_window_of(self.window_pid())
         self.display.xdotool(action, X_ENTER)
@@ -782,9 +787,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         )
         self.click(link_id)
 
-    def paste(self, text):
-        """Pastes text into the focused field through the clipboard, with Ctrl+V."""
-        self.display.set_clipboard(text)
+    def paste_keys(self):
         control = Keys.CONTROL
         self.keys(
             [
@@ -902,11 +905,6 @@ class WebKit(SchemeAtStart, OnXvfb, SeleniumBrowser):
     def commit_text(self, text):
         """Text as an emoji picker commits it: WebKit's keys carry no emoji, so it is pasted."""
         self.paste(text)
-
-    def paste(self, text):
-        """Pastes text into the focused field through the clipboard, with Ctrl+V."""
-        self.display.set_clipboard(text)
-        self.paste_keys()
 
     def console_errors(self):
         return None
