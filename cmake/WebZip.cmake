@@ -33,20 +33,20 @@ string(REPLACE "-Wl,--strip-all" "-Wl,--strip-debug" CMAKE_EXE_LINKER_FLAGS
 
 # web_program(TARGET WASM LIST...): the program TARGET as the host runs it, its one waiting
 # import, fd_read, made able to unwind and wind back the functions the LISTs name
-# (tools/wasm-waits.sh).
+# (tools/wasm-asyncify.sh).
 function(web_program target wasm)
   set(lists ${ARGN})
   list(TRANSFORM lists PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   add_custom_command(OUTPUT ${wasm}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-waits.sh ${NODE} ${wasm_opt}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-asyncify.sh ${NODE} ${wasm_opt}
       $<TARGET_FILE:${target}> ${wasm} ${lists}
-    DEPENDS ${target} ${lists} tools/wasm-waits.sh ${npm_installed} VERBATIM)
+    DEPENDS ${target} ${lists} tools/wasm-asyncify.sh ${npm_installed} VERBATIM)
 endfunction()
 
 # What is made here goes to page/; the zip's own command gathers it, with the files copied
 # as they are, into the folder it packs.
 set(page ${CMAKE_CURRENT_BINARY_DIR}/page)
-web_program(quorvane ${page}/quorvane.wasm web/waits-library.txt web/waits-game.txt)
+web_program(quorvane ${page}/quorvane.wasm web/asyncify-library.txt web/asyncify-game.txt)
 # The same game as a classic script, for the page opened from its file.
 add_custom_command(OUTPUT ${page}/quorvane-game.js
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${page}/quorvane.wasm

@@ -7,7 +7,7 @@
 # name marked '? ' is one that only some releases of the libraries have, and may be missing.
 # asyncify-asserts makes a wait that unwinds through a function left out trap at once.
 #
-# Usage: tools/wasm-waits.sh NODE WASM_OPT PROGRAM OUTPUT.wasm LIST...
+# Usage: tools/wasm-asyncify.sh NODE WASM_OPT PROGRAM OUTPUT.wasm LIST...
 # WASM_OPT is binaryen's wasm-opt script from npm, which NODE runs.
 set -eu
 [ $# -ge 5 ] || {
@@ -16,7 +16,7 @@ set -eu
 }
 node=$1 wasm_opt=$2 program=$3 output=$4
 shift 4
-names=$output.waits
+names=$output.onlylist
 may_miss=$output.may-miss
 cat -- "$@" | sed -e '/^#/d' -e '/^[[:space:]]*$/d' -e 's/^? //' >"$names"
 cat -- "$@" | sed -n "s/^? \(.*\)$/warning: Asyncify onlylist contained a non-existing function name: '\1'/p" \
@@ -32,7 +32,7 @@ said=$("$node" "$wasm_opt" "$program" --asyncify \
 said=$(printf '%s\n' "$said" | grep -vxF -f "$may_miss" || [ $? -eq 1 ])
 if [ -n "$said" ]; then
     printf '%s\n' "$said" >&2
-    echo "$0: wasm-opt warned about $program's lists of waiting functions: $*" >&2
+    echo "$0: wasm-opt warned about $program's asyncify only-lists: $*" >&2
     exit 1
 fi
 mv -f -- "$output.part" "$output"
