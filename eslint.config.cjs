@@ -25,7 +25,7 @@ module.exports = [
     languageOptions: { globals: { ...globals.serviceworker } },
   },
   {
-    files: ["web/node.js", "tests/**/*.js", "eslint.config.cjs"],
+    files: ["web/play-under-node.js", "tests/**/*.js", "eslint.config.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
   },
 ];

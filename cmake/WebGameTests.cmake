@@ -1,7 +1,7 @@
 # make test-web: a native build of the tests alone, for the zip that the WebAssembly
 # cross-build in QUORVANE_TEST_WEB_BUILD made, unpacked here. Its game plays the tests that
-# work through pipes under Node, run by the page's own host (web/node.js loads the zip's
-# quorvane-host.js and quorvane.wasm), and its page is played in Chromium, Firefox and
+# work through pipes under Node, run by the page's own host (web/play-under-node.js loads the
+# zip's quorvane-host.js and quorvane.wasm), and its page is played in Chromium, Firefox and
 # WebKitGTK, and tested as the app it is over http.
 include(cmake/TestSupport.cmake)
 include(cmake/Notices.cmake)
@@ -16,7 +16,7 @@ cross_built_game_tests(quorvane_web_test
 target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_WEB_GAME
   QUORVANE_NODE="${NODE}"
-  QUORVANE_NODE_FACE="${CMAKE_CURRENT_SOURCE_DIR}/web/node.js"
+  QUORVANE_PLAY_UNDER_NODE="${CMAKE_CURRENT_SOURCE_DIR}/web/play-under-node.js"
   QUORVANE_WEB_FOLDER="${unpacked_release}"
   QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js"
   QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

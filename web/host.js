@@ -1,5 +1,5 @@
 // Runs the game, the WASI program built from src/, wherever JavaScript runs it: the page and
-// `node web/node.js` alike load this file, bundled as a classic script that defines
+// web/play-under-node.js alike load this file, bundled as a classic script that defines
 // globalThis.QuorvaneHost. The game asks for its standard input, writes its standard output
 // and error, reads the clock and exits through WASI; the caller supplies each of those.
 //

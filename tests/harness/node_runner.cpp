@@ -1,6 +1,6 @@
-// The browser game, played by the page's own host under Node (web/node.js) from the very
-// files of the unpacked zip. Its clock is held by tests/harness/fixed_clock.js, loaded before the
-// host, as the page's tests inject it before the page's scripts.
+// The browser game, played by the page's own host under Node (web/play-under-node.js) from the
+// very files of the unpacked zip. Its clock is held by tests/harness/fixed_clock.js, loaded
+// before the host, as the page's tests inject it before the page's scripts.
 #include "game_environment.h"
 #include "game_runner.h"
 
@@ -10,7 +10,7 @@ GameCommand game_command(const Launch &launch) {
         command.argv.insert(command.argv.end(), {"--require", QUORVANE_FIXED_CLOCK_SCRIPT});
         command.env.push_back(fixed_second_setting());
     }
-    command.argv.insert(command.argv.end(), {QUORVANE_NODE_FACE, QUORVANE_WEB_FOLDER});
+    command.argv.insert(command.argv.end(), {QUORVANE_PLAY_UNDER_NODE, QUORVANE_WEB_FOLDER});
     command.argv.insert(command.argv.end(), launch.args.begin(), launch.args.end());
     return command;
 }

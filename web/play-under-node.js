@@ -1,6 +1,8 @@
-// Plays the browser build of the game on the console: node web/node.js FOLDER [ARG...]
-// FOLDER holds quorvane-host.js and quorvane.wasm, the very files the page loads over http
-// (from a file it loads the same bytes as a script), so what plays here is what players get.
+// Plays the browser build of the game on the console, through the page's own host, as the
+// pipe tests play it: node web/play-under-node.js FOLDER [ARG...]
+// FOLDER holds quorvane-host.js and quorvane.wasm (their names are in page-facts.json), the
+// very files the page loads over http (from a file it loads the same bytes as a script), so
+// what plays here is what players get.
 // Standard input is read only when the game asks, so nothing is left waiting when it ends;
 // the process ends with the game's status. Where this differs from the Linux game:
 // doc/browser.md.
@@ -10,8 +12,9 @@ const fs = require("node:fs");
 const path = require("node:path");
 const vm = require("node:vm");
 
-const HOST = "quorvane-host.js";
-const GAME = "quorvane.wasm";
+const { files } = require("./page-facts.json");
+
+const ME = path.basename(__filename);
 const STDIN = 0;
 // A descriptor set non-blocking by whoever shares it answers EAGAIN until it is ready.
 const RETRY_MILLISECONDS = 10;
@@ -20,7 +23,7 @@ const EXIT_HOST_FAILURE = 70;
 const EXIT_USAGE = 2;
 
 function loadHost(folder) {
-  const file = path.join(folder, HOST);
+  const file = path.join(folder, files.host);
   vm.runInThisContext(fs.readFileSync(file, "utf8"), { filename: file });
   return globalThis.QuorvaneHost;
 }
@@ -82,11 +85,12 @@ function write(fd, bytes) {
 
 async function main([folder, ...args]) {
   if (folder === undefined) {
-    process.stderr.write("Usage: node web/node.js FOLDER [ARG...]\n");
+    process.stderr.write(`Usage: node ${process.argv[1]} FOLDER [ARG...]\n`);
     return EXIT_USAGE;
   }
   const host = loadHost(folder);
-  return host.run({ game: fs.readFileSync(path.join(folder, GAME)), args, read, write });
+  const game = fs.readFileSync(path.join(folder, files.gameWasm));
+  return host.run({ game, args, read, write });
 }
 
 main(process.argv.slice(2)).then(
@@ -94,7 +98,7 @@ main(process.argv.slice(2)).then(
     process.exitCode = status;
   },
   (error) => {
-    process.stderr.write(`node.js: ${error && error.stack ? error.stack : error}\n`);
+    process.stderr.write(`${ME}: ${error && error.stack ? error.stack : error}\n`);
     process.exitCode = EXIT_HOST_FAILURE;
   },
 );
