@@ -15,6 +15,17 @@ find_program(NPM npm REQUIRED)
 find_program(MANDOC mandoc REQUIRED)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
+# The folder's file names, as web/page-facts.json gives them to the page's script and its tests:
+# file_KEY for each key of its "files".
+file(READ web/page-facts.json page_facts)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS web/page-facts.json)
+string(JSON file_count LENGTH "${page_facts}" files)
+math(EXPR last_file "${file_count} - 1")
+foreach(index RANGE ${last_file})
+  string(JSON key MEMBER "${page_facts}" files ${index})
+  string(JSON file_${key} GET "${page_facts}" files ${key})
+endforeach()
+
 # The page's JavaScript packages, in this folder.
 include(cmake/Npm.cmake)
 set(npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
@@ -46,19 +57,19 @@ endfunction()
 # What is made here goes to page/; the zip's own command gathers it, with the files copied
 # as they are, into the folder it packs.
 set(page ${CMAKE_CURRENT_BINARY_DIR}/page)
-web_program(quorvane ${page}/quorvane.wasm web/asyncify-library.txt web/asyncify-game.txt)
+web_program(quorvane ${page}/${file_gameWasm} web/asyncify-library.txt web/asyncify-game.txt)
 # The same game as a classic script, for the page opened from its file.
-add_custom_command(OUTPUT ${page}/quorvane-game.js
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${page}/quorvane.wasm
-    ${page}/quorvane-game.js
-  DEPENDS ${page}/quorvane.wasm tools/wasm-script.sh VERBATIM)
+add_custom_command(OUTPUT ${page}/${file_gameScript}
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${page}/${file_gameWasm}
+    ${page}/${file_gameScript}
+  DEPENDS ${page}/${file_gameWasm} tools/wasm-script.sh VERBATIM)
 
-add_custom_command(OUTPUT ${page}/quorvane-host.js
+add_custom_command(OUTPUT ${page}/${file_host}
   COMMAND ${esbuild}
     ${CMAKE_CURRENT_SOURCE_DIR}/web/host.js --bundle --format=iife --platform=neutral
     --target=es2020 --minify --legal-comments=none --log-level=warning
     "--banner:js=/*! Quorvane's host; includes @bjorn3/browser_wasi_shim (MIT OR Apache-2.0). */"
-    --outfile=${page}/quorvane-host.js
+    --outfile=${page}/${file_host}
   DEPENDS web/host.js ${npm_installed}
   COMMENT "Bundling web/host.js"
   VERBATIM)
@@ -69,29 +80,29 @@ function(web_minified source member)
       --log-level=warning --outfile=${page}/${member}
     DEPENDS ${source} ${npm_installed} VERBATIM)
 endfunction()
-web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console.js quorvane.js)
-configure_file(web/index.html.in ${page}/index.html @ONLY)
+web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console.js ${file_script})
+configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
 # read it, with the page's icon (a page that names none has the browser ask the server's root
 # for one, outside the folder), and a way back to the game at its top.
-set(manual_icon [[<link rel="icon" href="quorvane.svg" type="image/svg+xml"/>]])
-set(manual_way_back
-  [[<nav class="manual-nav" aria-label="Quorvane"><a href="index.html">Play Quorvane</a></nav>]])
-add_custom_command(OUTPUT ${page}/quorvane.html
-  COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=quorvane.css ${man_page} > manual.html
+set(manual_icon "<link rel=\"icon\" href=\"${file_icon}\" type=\"image/svg+xml\"/>")
+set(manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">\
+<a href=\"${file_page}\">Play Quorvane</a></nav>")
+add_custom_command(OUTPUT ${page}/${file_manual}
+  COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=${file_style} ${man_page} > manual.html
   COMMAND sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
-    -e "/^<body>$/a\\${manual_way_back}" manual.html > ${page}/quorvane.html
+    -e "/^<body>$/a\\${manual_way_back}" manual.html > ${page}/${file_manual}
   DEPENDS ${man_page} VERBATIM)
 # The licence, then the notices of what the game (quorvane.wasm, and the same bytes in
 # quorvane-game.js) is linked with (parts of wasi-libc), then that of the WASI shim that
 # quorvane-host.js bundles: each licence asks to go with every copy.
 include(cmake/Notices.cmake)
-linked_notices(quorvane quorvane.wasm ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
+linked_notices(quorvane ${file_gameWasm} ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
 set(shim_licence ${npm_folder}/node_modules/@bjorn3/browser_wasi_shim/LICENSE-MIT)
-add_custom_command(OUTPUT ${page}/LICENSE.txt
+add_custom_command(OUTPUT ${page}/${file_licence}
   COMMAND ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
     ${CMAKE_CURRENT_BINARY_DIR}/notices.txt ${CMAKE_CURRENT_SOURCE_DIR}/web/bundled-licence.txt
-    ${shim_licence} > ${page}/LICENSE.txt
+    ${shim_licence} > ${page}/${file_licence}
   DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt web/bundled-licence.txt
     ${npm_installed}
   VERBATIM)
@@ -113,30 +124,32 @@ function(web_icon member svg size)
     COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${page}/${member} ${svg}
     DEPENDS ${svg} VERBATIM)
 endfunction()
-web_icon(quorvane-192.png ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 192)
-web_icon(quorvane-512.png ${page}/quorvane-maskable.svg 512)
+web_icon(${file_homeScreenIcon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 192)
+web_icon(${file_maskableIcon} ${page}/quorvane-maskable.svg 512)
+# The app's manifest, which names the icons.
+configure_file(web/quorvane.webmanifest.in ${page}/${file_manifest} @ONLY)
 
-# The page first, then what it loads and the manual; the stylesheet, the icon and the
-# manifest as they are, the rest made above and below.
+# The page first, then what it loads and the manual; the stylesheet and the icon as they
+# are, the rest made above and below.
 release_zip(web_zip ${web_zip_name} MEMBERS
-  index.html ${page}/index.html
-  quorvane.js ${page}/quorvane.js
-  quorvane-host.js ${page}/quorvane-host.js
-  quorvane.wasm ${page}/quorvane.wasm
-  quorvane-game.js ${page}/quorvane-game.js
-  quorvane.css ${CMAKE_CURRENT_SOURCE_DIR}/web/quorvane.css
-  quorvane.svg ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
-  quorvane.webmanifest ${CMAKE_CURRENT_SOURCE_DIR}/web/quorvane.webmanifest
-  quorvane-192.png ${page}/quorvane-192.png
-  quorvane-512.png ${page}/quorvane-512.png
-  quorvane-worker.js ${page}/quorvane-worker.js
-  quorvane.html ${page}/quorvane.html
-  LICENSE.txt ${page}/LICENSE.txt)
+  ${file_page} ${page}/${file_page}
+  ${file_script} ${page}/${file_script}
+  ${file_host} ${page}/${file_host}
+  ${file_gameWasm} ${page}/${file_gameWasm}
+  ${file_gameScript} ${page}/${file_gameScript}
+  ${file_style} ${CMAKE_CURRENT_SOURCE_DIR}/web/quorvane.css
+  ${file_icon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
+  ${file_manifest} ${page}/${file_manifest}
+  ${file_homeScreenIcon} ${page}/${file_homeScreenIcon}
+  ${file_maskableIcon} ${page}/${file_maskableIcon}
+  ${file_worker} ${page}/${file_worker}
+  ${file_manual} ${page}/${file_manual}
+  ${file_licence} ${page}/${file_licence})
 
 # The service worker (web/worker.js), which keeps for offline play every member but itself
 # and the script that plays the game from a file, never asked for over http.
 set(offline_members ${web_zip_members})
-list(REMOVE_ITEM offline_members quorvane-worker.js quorvane-game.js)
+list(REMOVE_ITEM offline_members ${file_worker} ${file_gameScript})
 list(JOIN offline_members " " offline_members)
 configure_file(web/worker.js ${page}/worker.js @ONLY)
-web_minified(${page}/worker.js quorvane-worker.js)
+web_minified(${page}/worker.js ${file_worker})

@@ -15,7 +15,7 @@
 const RELEASE = "@web_zip_name@";
 const FILES = "@offline_members@".split(" ");
 // A folder's own address stands for its index.html, as a static host serves it.
-const INDEX = "index.html";
+const INDEX = "@file_page@";
 
 // One cache a release and folder: two copies of the page on one host keep theirs apart.
 const SCOPE = self.registration.scope;
