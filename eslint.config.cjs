@@ -12,9 +12,13 @@ module.exports = [
     languageOptions: { sourceType: "script", globals: { ...globals.browser } },
   },
   {
-    // The page's classic scripts share these through globalThis.
-    files: ["web/console.js"],
-    languageOptions: { globals: { QuorvaneHost: "readonly", QuorvaneGame: "readonly" } },
+    // The page's console, in modules that esbuild bundles into one classic script, which
+    // shares QuorvaneHost with the host's through globalThis.
+    files: ["web/console/*.mjs"],
+    languageOptions: {
+      sourceType: "module",
+      globals: { ...globals.browser, QuorvaneHost: "readonly" },
+    },
   },
   {
     files: ["web/host.js"],

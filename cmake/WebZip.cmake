@@ -73,14 +73,25 @@ add_custom_command(OUTPUT ${page}/${file_host}
   DEPENDS web/host.js ${npm_installed}
   COMMENT "Bundling web/host.js"
   VERBATIM)
-# web_minified(SOURCE MEMBER): the script SOURCE (a full path) as the page loads it, minified.
+# web_minified(SOURCE MEMBER [BUNDLE FILE...]): the script SOURCE (a full path) as the page
+# loads it, minified. With BUNDLE, SOURCE is a module, bundled with the FILEs it imports into
+# one classic script, as a page opened from its file may load no module.
 function(web_minified source member)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "BUNDLE")
+  set(bundle "")
+  if(arg_BUNDLE)
+    set(bundle --bundle --format=iife)
+  endif()
   add_custom_command(OUTPUT ${page}/${member}
-    COMMAND ${esbuild} ${source} --minify --target=es2020 --legal-comments=none
+    COMMAND ${esbuild} ${source} ${bundle} --minify --target=es2020 --legal-comments=none
       --log-level=warning --outfile=${page}/${member}
-    DEPENDS ${source} ${npm_installed} VERBATIM)
+    DEPENDS ${source} ${arg_BUNDLE} ${npm_installed} VERBATIM)
 endfunction()
-web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console.js ${file_script})
+# The page's console, its modules in web/console/, with the facts it shares with the build and
+# the tests.
+file(GLOB console_modules CONFIGURE_DEPENDS web/console/*.mjs)
+web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console/main.mjs ${file_script}
+  BUNDLE ${console_modules} web/page-facts.json)
 configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
 # read it, with the page's icon (a page that names none has the browser ask the server's root

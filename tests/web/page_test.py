@@ -71,7 +71,7 @@ PAPER = "rgb(244, 239, 226)"  # the light background of page and manual alike
 # What a control's edge needs against what is beside it, by WCAG 1.4.11.
 NON_TEXT_CONTRAST = 3.0
 
-# The page's parts and states, as web/index.html.in and web/console.js name them.
+# The page's parts and states, as web/index.html.in and web/console/ name them.
 FIELD = "line"
 SCREEN = "screen"
 PROMPT = "prompt"
