@@ -32,4 +32,8 @@ module.exports = [
     files: ["web/play-under-node.js", "tests/**/*.js", "eslint.config.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
   },
+  {
+    files: ["tests/**/*.mjs"],
+    languageOptions: { sourceType: "module", globals: { ...globals.node } },
+  },
 ];

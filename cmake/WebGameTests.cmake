@@ -27,6 +27,12 @@ target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_LINKED_SOURCES="${linked_sources_table}"
   QUORVANE_LINK_MAP="${cross_build}/quorvane.map") # as linked_notices() names it
 
+# The parts of the page's script that need no page (web/console/), under Node's own test
+# runner: what is said of each line, pastes, what the game reads (tests/web/unit/).
+file(GLOB web_unit_tests CONFIGURE_DEPENDS tests/web/unit/*.test.mjs)
+add_test(NAME web_unit COMMAND ${NODE} --test ${web_unit_tests})
+set_tests_properties(web_unit PROPERTIES TIMEOUT ${test_timeout} LABELS web_unit)
+
 # The page in each browser engine (tests/web/browsers.py drives them), from its file and
 # from a server on 127.0.0.1; the screenshots each takes, phone-sized and desktop-wide, light
 # and dark, are left in screenshots/, named by engine.
