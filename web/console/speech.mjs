@@ -1,6 +1,6 @@
 // What the page says to a screen reader, through its live region #spoken rather than the
 // screen, which a reader would read again whole (doc/screen-reader.md).
-import facts from "../page-facts.json";
+import { marksSaid, noMarksSaid } from "../page-facts.json";
 import { view } from "./page.mjs";
 import { sentenceGap, spokenLines, Unspoken } from "./spoken-text.mjs";
 
@@ -35,7 +35,7 @@ function spokenParagraph(lines) {
 // screen reader reads the new text only, never the whole screen again.
 export function announce() {
   const { text, cut } = unspoken.take();
-  const lines = spokenLines(text, cut, facts);
+  const lines = spokenLines(text, cut, { noMarksSaid, marksSaid });
   if (lines.length === 0) return;
   view.spoken.append(spokenParagraph(lines));
   while (view.spoken.childElementCount > ANNOUNCEMENTS_KEPT) {
