@@ -3,6 +3,7 @@
 # formatter each:
 #   C++         clang-tidy and cppcheck; clang-format
 #   JavaScript  ESLint's recommended rules; Prettier
+#   JSON, CSS   Prettier (the page's facts, its manifest and style, npm's package files)
 #   Python      flake8 (pyflakes and pycodestyle); Black
 #   shell       shellcheck; shfmt
 # Every checker runs, whatever an earlier one found, and the run fails naming those that
@@ -25,23 +26,26 @@ esac
 mode=$1 build=$2
 npm_tools=${NODE_PATH:?names the folder of ESLint and Prettier}/.bin
 
-# The files under the folders whose names end as given, sorted: FOLDER... -- SUFFIX...
+# The project's own folders: the build folders beside them, and npm's node_modules, are not.
+folders=(src tests bench tools web data doc cmake .ci)
+# The project's files whose names match the given patterns, at its top and in its folders,
+# sorted: a file of a kind is linted wherever it is put.
 files() {
-    local folders=() names=()
-    while [ "$1" != -- ]; do
-        folders+=("$1")
-        shift
+    local names=()
+    for pattern in "$@"; do
+        names+=(${names[0]+-o} -name "$pattern")
     done
-    shift
-    for suffix in "$@"; do
-        names+=(${names[0]+-o} -name "*$suffix")
-    done
-    find "${folders[@]}" -type f \( "${names[@]}" \) | LC_ALL=C sort
+    {
+        find . -maxdepth 1 -type f \( "${names[@]}" \) -printf '%P\n'
+        find "${folders[@]}" -name node_modules -prune -o -type f \( "${names[@]}" \) -print
+    } | LC_ALL=C sort
 }
-mapfile -t cxx < <(files src tests bench -- .cpp .h)
-mapfile -t javascript < <(files web tests -- .js .cjs .mjs && echo eslint.config.cjs)
-mapfile -t python < <(files tests bench tools web -- .py)
-mapfile -t shell < <(files tools tests bench -- .sh && echo .ci/run)
+mapfile -t cxx < <(files '*.cpp' '*.h')
+mapfile -t javascript < <(files '*.js' '*.cjs' '*.mjs')
+# npm writes its package files as Prettier formats them (as JSON.stringify does).
+mapfile -t json_css < <(files '*.json' '*.webmanifest' '*.css')
+mapfile -t python < <(files '*.py')
+mapfile -t shell < <(files '*.sh' && echo .ci/run)
 
 failed=()
 run() { # NAME COMMAND...
@@ -52,7 +56,7 @@ run() { # NAME COMMAND...
 
 if [ "$mode" = format ]; then
     run clang-format clang-format -i "${cxx[@]}"
-    run Prettier "$npm_tools/prettier" --log-level=warn --write "${javascript[@]}"
+    run Prettier "$npm_tools/prettier" --log-level=warn --write "${javascript[@]}" "${json_css[@]}"
     run Black black --quiet "${python[@]}"
     run shfmt shfmt -w "${shell[@]}"
 else
@@ -71,7 +75,7 @@ else
         --language=c++ --inline-suppr --error-exitcode=1 --quiet -I src src tests bench
     run clang-format clang-format --dry-run --Werror "${cxx[@]}"
     run ESLint "$npm_tools/eslint" --config eslint.config.cjs --max-warnings 0 "${javascript[@]}"
-    run Prettier "$npm_tools/prettier" --log-level=warn --check "${javascript[@]}"
+    run Prettier "$npm_tools/prettier" --log-level=warn --check "${javascript[@]}" "${json_css[@]}"
     run flake8 flake8 "${python[@]}"
     run Black black --check --quiet "${python[@]}"
     run shellcheck shellcheck "${shell[@]}"
