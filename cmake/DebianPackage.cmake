@@ -43,11 +43,12 @@ if(QUORVANE_DEBIAN)
   # Every time in the package is the release's, as dpkg dates a package by its changelog,
   # unless SOURCE_DATE_EPOCH says otherwise: the same source gives the same bytes, from a
   # checkout or from a release tarball, whenever it is packed.
-  file(CONFIGURE OUTPUT cpack_times.cmake @ONLY CONTENT [[
+  set(cpack_times [[
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} @QUORVANE_RELEASE_EPOCH@)
 endif()
 ]])
+  file(CONFIGURE OUTPUT cpack_times.cmake CONTENT "${cpack_times}" @ONLY)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_times.cmake)
 endif()
 include(CPack)

@@ -31,6 +31,9 @@ function(release_zip target name)
     list(TRANSFORM arg_EXECUTABLES PREPEND ${name}/)
     set(executable_modes COMMAND chmod 0755 ${arg_EXECUTABLES})
   endif()
+  # The lists of commands keep lines of their own, which cmake-format would join to the
+  # command before each.
+  # cmake-format: off
   add_custom_command(OUTPUT ${name}.zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${name} ${name}.zip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${name}
@@ -42,6 +45,7 @@ function(release_zip target name)
     DEPENDS ${files}
     COMMENT "Packing ${CMAKE_CURRENT_BINARY_DIR}/${name}.zip"
     VERBATIM)
+  # cmake-format: on
   add_custom_target(${target} ALL DEPENDS ${name}.zip)
-  set(${target}_members ${members} PARENT_SCOPE)
+  set(${target}_members ${members} PARENT_SCOPE) # cmake-lint: disable=C0103
 endfunction()

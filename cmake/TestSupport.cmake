@@ -32,13 +32,12 @@ endfunction()
 # cross-build in FOLDER (relative to the source folder, or absolute) made, and that folder's
 # absolute path; where the zip is missing, configuring stops and says to run MAKER.
 function(find_release_zip folder name maker build_variable zip_variable)
-  cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR} NORMALIZE
-    OUTPUT_VARIABLE build)
-  set(zip ${build}/${name}.zip)
+  cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR} NORMALIZE)
+  set(zip ${folder}/${name}.zip)
   if(NOT EXISTS ${zip})
     message(FATAL_ERROR "${zip} is missing: ${maker} builds it")
   endif()
-  set(${build_variable} ${build} PARENT_SCOPE)
+  set(${build_variable} ${folder} PARENT_SCOPE)
   set(${zip_variable} ${zip} PARENT_SCOPE)
 endfunction()
 
@@ -46,13 +45,14 @@ endfunction()
 # zip into FOLDER, afresh whenever the zip changes; a stamp says when, as the members keep the
 # release's time.
 function(unpack_release zip folder target)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "BYPRODUCTS")
   add_custom_command(OUTPUT ${target}.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E chdir ${folder} ${CMAKE_COMMAND} -E tar xf ${zip}
     COMMAND ${CMAKE_COMMAND} -E touch ${target}.stamp
     DEPENDS ${zip}
-    ${ARGN}
+    BYPRODUCTS ${arg_BYPRODUCTS}
     COMMENT "Unpacking ${zip}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${target}.stamp)

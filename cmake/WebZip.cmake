@@ -97,12 +97,13 @@ configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 # read it, with the page's icon (a page that names none has the browser ask the server's root
 # for one, outside the folder), and a way back to the game at its top.
 set(manual_icon "<link rel=\"icon\" href=\"${file_icon}\" type=\"image/svg+xml\"/>")
-set(manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">\
-<a href=\"${file_page}\">Play Quorvane</a></nav>")
+string(CONCAT manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">"
+  "<a href=\"${file_page}\">Play Quorvane</a></nav>")
 add_custom_command(OUTPUT ${page}/${file_manual}
   COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=${file_style} ${man_page} > manual.html
-  COMMAND sed -e "s|^<html>$|<html lang=\"en\">|" -e "/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
-    -e "/^<body>$/a\\${manual_way_back}" manual.html > ${page}/${file_manual}
+  COMMAND sed "--expression=s|^<html>$|<html lang=\"en\">|"
+    "--expression=/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
+    "--expression=/^<body>$/a\\${manual_way_back}" manual.html > ${page}/${file_manual}
   DEPENDS ${man_page} VERBATIM)
 # The licence, then the notices of what the game (quorvane.wasm, and the same bytes in
 # quorvane-game.js) is linked with (parts of wasi-libc), then that of the WASI shim that
@@ -140,6 +141,7 @@ web_icon(${file_maskableIcon} ${page}/quorvane-maskable.svg 512)
 # The app's manifest, which names the icons.
 configure_file(web/quorvane.webmanifest.in ${page}/${file_manifest} @ONLY)
 
+# cmake-format: off
 # The page first, then what it loads and the manual; the stylesheet and the icon as they
 # are, the rest made above and below.
 release_zip(web_zip ${web_zip_name} MEMBERS
@@ -156,6 +158,7 @@ release_zip(web_zip ${web_zip_name} MEMBERS
   ${file_worker} ${page}/${file_worker}
   ${file_manual} ${page}/${file_manual}
   ${file_licence} ${page}/${file_licence})
+# cmake-format: on
 
 # The service worker (web/worker.js), which keeps for offline play every member but itself
 # and the script that plays the game from a file, never asked for over http.

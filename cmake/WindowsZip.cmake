@@ -55,9 +55,11 @@ add_custom_command(OUTPUT LICENSE.txt
   DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt VERBATIM)
 
 # The game first, the one member that runs.
+# cmake-format: off
 release_zip(windows_zip ${windows_zip_name} MEMBERS
   quorvane.exe $<TARGET_FILE:quorvane>
   quorvane.html ${manual_html}
   README.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt
   LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
   EXECUTABLES quorvane.exe)
+# cmake-format: on
