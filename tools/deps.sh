@@ -40,9 +40,9 @@ packages() {
     # groff-base renders the manual page; desktop-file-utils and appstream validate the menu
     # entry and the metadata.
     test) echo "$(packages play) $sanitizers libgtest-dev groff-base desktop-file-utils appstream" ;;
-    # Every language's linter and formatter: C++'s, Python's, the shell's, and Node and npm,
-    # which fetch ESLint and Prettier as web/package-lock.json pins them.
-    lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt nodejs npm" ;;
+    # Every language's linter and formatter: C++'s, Python's, the shell's, CMake's, and Node
+    # and npm, which fetch ESLint and Prettier as web/package-lock.json pins them.
+    lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt cmake-format nodejs npm" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     # The Windows zip: MinGW-w64's compiler and its binutils (windres, objdump), rsvg-convert
     # and icotool for the icon, mandoc for the manual as HTML, Python for the notices of what
