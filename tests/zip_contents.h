@@ -41,7 +41,8 @@ inline CommandResult notices_missing_from(const std::string &licence) {
 
 // The zip's licence: the game's own first, as ours gives it; then, for every library that the
 // link map shows linked into the game, the notice that the Debian copyright file of its package
-// gives.
+// gives. Its two strings swapped, it fails: no file is named by a licence's text.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 inline void expect_our_licence_then_every_notice(const std::string &licence_path,
                                                  const std::string &ours) {
     const auto licence = file_text(licence_path);
