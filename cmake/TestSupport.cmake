@@ -12,6 +12,13 @@ find_package(Threads REQUIRED)
 include(GoogleTest)
 # Generous: only a hung test comes near it, even with every game under valgrind.
 set(test_timeout 600)
+# The programs that a zip's tests run, found with find_program(... ${needed_by_tests}), may be
+# missing where the folder is configured for make lint alone (QUORVANE_LINT_ONLY), and so may
+# the zip.
+set(needed_by_tests REQUIRED)
+if(QUORVANE_LINT_ONLY)
+  set(needed_by_tests "")
+endif()
 
 # quorvane_test(NAME SOURCES source... [PROPERTIES property value...]): a test program,
 # whose tests carry its name as their label (ctest -L), with the PROPERTIES given besides.
@@ -34,7 +41,7 @@ endfunction()
 function(find_release_zip folder name maker build_variable zip_variable)
   cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR} NORMALIZE)
   set(zip ${folder}/${name}.zip)
-  if(NOT EXISTS ${zip})
+  if(NOT EXISTS ${zip} AND NOT QUORVANE_LINT_ONLY)
     message(FATAL_ERROR "${zip} is missing: ${maker} builds it")
   endif()
   set(${build_variable} ${folder} PARENT_SCOPE)

@@ -5,7 +5,7 @@
 # WebKitGTK, and tested as the app it is over http.
 include(cmake/TestSupport.cmake)
 include(cmake/Notices.cmake)
-find_program(NODE node REQUIRED)
+find_program(NODE node ${needed_by_tests})
 # Debian's own Python, for which its python3-selenium is installed, whichever python3
 # comes first in PATH.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

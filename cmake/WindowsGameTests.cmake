@@ -6,10 +6,10 @@
 # doc/windows.md says what they check, and where Wine differs.
 include(cmake/TestSupport.cmake)
 include(cmake/Notices.cmake)
-find_program(WINE wine REQUIRED)
-find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
-find_program(WRESTOOL wrestool REQUIRED)
-find_program(WINDOWS_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+find_program(WINE wine ${needed_by_tests})
+find_program(OBJDUMP x86_64-w64-mingw32-objdump ${needed_by_tests})
+find_program(WRESTOOL wrestool ${needed_by_tests})
+find_program(WINDOWS_CXX x86_64-w64-mingw32-g++-posix ${needed_by_tests})
 
 set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
 set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/wine_server.sh)

@@ -11,20 +11,22 @@
 # found something. The settings are the project's own: .clang-format, .clang-tidy,
 # eslint.config.cjs, .flake8, pyproject.toml, .cmake-format.yaml and .editorconfig.
 #
-# Usage, from the source folder: tools/lint.sh lint|format BUILD_FOLDER
-# BUILD_FOLDER holds the compile commands clang-tidy reads; NODE_PATH names the node_modules
-# folder that holds ESLint and Prettier.
+# Usage, from the source folder: tools/lint.sh lint BUILD_FOLDER... | tools/lint.sh format
+# Each BUILD_FOLDER holds compile commands that clang-tidy reads, and every C++ source must be
+# compiled in one of them; NODE_PATH names the node_modules folder that holds ESLint and
+# Prettier.
 set -u
 
 me=tools/lint.sh
 case $#:${1:-} in
-2:lint | 2:format) ;;
+1:format | [2-9]:lint | [1-9][0-9]:lint) ;;
 *)
-    echo "usage: $me lint|format BUILD_FOLDER" >&2
+    echo "usage: $me lint BUILD_FOLDER... | $me format" >&2
     exit 2
     ;;
 esac
-mode=$1 build=$2
+mode=$1
+shift
 npm_tools=${NODE_PATH:?names the folder of ESLint and Prettier}/.bin
 
 # The project's own folders: the build folders beside them, and npm's node_modules, are not.
@@ -63,17 +65,28 @@ if [ "$mode" = format ]; then
     run shfmt shfmt -w "${shell[@]}"
     run cmake-format cmake-format -i "${cmake[@]}"
 else
-    # clang-tidy lints the sources this build compiles; the others (those that only the
-    # cross-builds' tests compile) want the compile commands of their own build folder.
+    # clang-tidy lints each source as each build compiles it: the game's tests are compiled
+    # otherwise for the game of a zip. A source that no build compiles would go unseen.
     here=$(pwd -P)
-    compiled=()
-    for source in "${cxx[@]}"; do
-        case $source in
-        *.cpp) grep -qF "\"file\": \"$here/$source\"" "$build/compile_commands.json" &&
-            compiled+=("$source") ;;
-        esac
+    declare -A linted=()
+    for build in "$@"; do
+        compiled=()
+        for source in "${cxx[@]}"; do
+            if [[ $source == *.cpp ]] &&
+                grep -qF "\"file\": \"$here/$source\"" "$build/compile_commands.json"; then
+                compiled+=("$source")
+                linted[$source]=yes
+            fi
+        done
+        [ ${#compiled[@]} -eq 0 ] ||
+            run "clang-tidy (${build#"$here"/})" clang-tidy --quiet -p "$build" "${compiled[@]}"
     done
-    run clang-tidy clang-tidy --quiet -p "$build" "${compiled[@]}"
+    for source in "${cxx[@]}"; do
+        if [[ $source == *.cpp && -z ${linted[$source]:-} ]]; then
+            echo "$me: no build folder compiles $source, so clang-tidy cannot lint it" >&2
+            failed+=(clang-tidy)
+        fi
+    done
     run cppcheck cppcheck --enable=warning,style,performance,portability --std=c++17 \
         --language=c++ --inline-suppr --error-exitcode=1 --quiet -I src src tests bench
     run clang-format clang-format --dry-run --Werror "${cxx[@]}"
