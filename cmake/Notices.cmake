@@ -5,7 +5,9 @@
 # the zip that holds the game. A linked input that the table names nowhere stops the build,
 # naming it. GNU ld and wasm-ld both take -Map, and neither changes the program for it.
 include_guard(GLOBAL)
-find_program(PYTHON python3 REQUIRED)
+# Debian's own Python, for which its python3-debian (which reads the copyright files) is
+# installed, whichever python3 comes first in PATH.
+find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 # The table, for the tests of a zip too.
 set(linked_sources_table ${CMAKE_CURRENT_SOURCE_DIR}/doc/linked-sources.txt)
 set(notices_tool ${CMAKE_CURRENT_SOURCE_DIR}/tools/notices.py)
@@ -14,7 +16,7 @@ function(linked_notices target program notices)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   target_link_options(${target} PRIVATE LINKER:-Map=${map})
   add_custom_command(OUTPUT ${notices}
-    COMMAND ${PYTHON} ${notices_tool} write ${program} ${map} ${linked_sources_table} ${notices}
+    COMMAND ${DEBIAN_PYTHON} ${notices_tool} write ${program} ${map} ${linked_sources_table} ${notices}
     DEPENDS ${target} ${notices_tool} ${linked_sources_table}
     COMMENT "Finding the notices of what ${program} is linked with"
     VERBATIM)

@@ -22,7 +22,7 @@ target_compile_definitions(quorvane_web_test PRIVATE
   QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
   # The shim as the cross-build installed it to bundle it (WebZip.cmake).
   QUORVANE_SHIM="${cross_build}/npm/node_modules/@bjorn3/browser_wasi_shim"
-  QUORVANE_PYTHON="${PYTHON}"
+  QUORVANE_PYTHON="${DEBIAN_PYTHON}"
   QUORVANE_NOTICES_TOOL="${notices_tool}"
   QUORVANE_LINKED_SOURCES="${linked_sources_table}"
   QUORVANE_LINK_MAP="${cross_build}/quorvane.map") # as linked_notices() names it

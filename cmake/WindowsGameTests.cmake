@@ -46,7 +46,7 @@ target_compile_definitions(quorvane_windows_test PRIVATE
   QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
   QUORVANE_OBJDUMP="${OBJDUMP}"
   QUORVANE_WRESTOOL="${WRESTOOL}"
-  QUORVANE_PYTHON="${PYTHON}"
+  QUORVANE_PYTHON="${DEBIAN_PYTHON}"
   QUORVANE_NOTICES_TOOL="${notices_tool}"
   QUORVANE_LINKED_SOURCES="${linked_sources_table}"
   QUORVANE_LINK_MAP="${cross_build}/quorvane.map" # as linked_notices() names it

@@ -45,15 +45,17 @@ packages() {
     lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt cmake-format nodejs npm" ;;
     package) echo "$(packages test) dpkg-dev file" ;;
     # The Windows zip: MinGW-w64's compiler and its binutils (windres, objdump), rsvg-convert
-    # and icotool for the icon, mandoc for the manual as HTML, Python for the notices of what
-    # the game is linked with (tools/notices.py), and zip.
-    windows) echo "cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils mandoc python3 zip" ;;
+    # and icotool for the icon, mandoc for the manual as HTML, Python and its reader of Debian
+    # copyright files for the notices of what the game is linked with (tools/notices.py), and
+    # zip.
+    windows) echo "cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 librsvg2-bin icoutils mandoc python3 python3-debian zip" ;;
     # Wine runs the game; the tests are built natively, with the compiler CXX names.
     test-windows) echo "$(packages windows) $compiler_package libgtest-dev wine wine64" ;;
     # The browser's zip: clang 19's WebAssembly target with the WASI C and C++ libraries,
     # Node and npm for the page's JavaScript and binaryen's wasm-opt (from npm: Debian 12's
-    # is too old), rsvg-convert for the app's icons, mandoc, Python for the notices, and zip.
-    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 nodejs npm librsvg2-bin mandoc python3 zip" ;;
+    # is too old), rsvg-convert for the app's icons, mandoc, Python and python3-debian for the
+    # notices, and zip.
+    web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 nodejs npm librsvg2-bin mandoc python3 python3-debian zip" ;;
     # Node runs the game; Chromium, Firefox ESR and WebKitGTK the page, driven from Python
     # (tests/web/browsers.py): Chromium and WebKitGTK through Selenium and their drivers,
     # Firefox through its own WebDriver BiDi, over python3-websocket. Firefox and WebKitGTK
@@ -112,6 +114,7 @@ present() {
     # Debian's own Python, whichever python3 comes first in PATH.
     python3-selenium) /usr/bin/python3 -c 'import selenium' ;;
     python3-websocket) /usr/bin/python3 -c 'import websocket' ;;
+    python3-debian) /usr/bin/python3 -c 'import debian.copyright' ;;
     webkit2gtk-driver) [ -x /usr/bin/WebKitWebDriver ] ;;
     xvfb) [ -x /usr/bin/Xvfb ] ;;
     xclip) xclip -version ;;

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The notices that a release's game owes for the libraries linked into it, from its link map.
 
 Usage: notices.py write PROGRAM MAP TABLE NOTICES
@@ -8,9 +8,9 @@ MAP is the link map of the game (GNU ld's -Map or wasm-ld's), TABLE the table of
 linked input comes from (doc/linked-sources.txt). Every archive member and object file that
 the map names, but the project's own, is looked up in TABLE, which gives the file of its
 library's source tree it was built from, or says that it needs no notice. Each such source is
-looked up in the Debian copyright file of the package that holds the library, as Debian's
-machine-readable format reads it, and the paragraphs it falls under, with the licence texts
-they name, are the notices.
+looked up in the Debian copyright file of the package that holds the library, in Debian's
+machine-readable format, which python3-debian reads, and the paragraphs it falls under, with
+the licence texts they name, are the notices.
 
 write puts them in NOTICES, under a heading that names PROGRAM, the file of the zip they are
 for. check fails unless LICENCE (the zip's LICENSE.txt, with LF or CR LF line ends) holds
@@ -20,11 +20,14 @@ An input that TABLE names nowhere, or a source for which Debian's copyright file
 fails both, with what and why.
 """
 
+import collections
 import fnmatch
 import os
 import re
 import subprocess
 import sys
+
+from debian import copyright as debian_copyright
 
 ME = "quorvane: notices"
 # An archive's member as a link map writes it: the archive's path, the member in brackets,
@@ -118,86 +121,73 @@ def packages_of(paths):
     return {path: (package[path], versions.get(package[path], "")) for path in paths}
 
 
-class Paragraph:
-    """One paragraph of a Debian copyright file: its lines as they are, and its fields."""
-
-    def __init__(self, lines):
-        self.lines = lines
-        self.fields = {}
-        name = None
-        for line in lines:
-            if line[:1] in (" ", "\t") and name:
-                self.fields[name].append(line)
-            elif ":" in line:
-                name, value = line.split(":", 1)
-                name = name.lower()
-                self.fields[name] = [value.strip()]
-
-    def value(self, name):
-        return self.fields.get(name, [""])[0]
-
-    def licence_names(self):
-        """The licences of its License field's expression, as "A and B" or "A or B"."""
-        expression = re.sub(r"\s+with\s+.*$", "", self.value("license"), flags=re.IGNORECASE)
-        return [name for name in re.split(r",?\s+(?:and|or)\s+", expression) if name]
-
-    def has_licence_text(self):
-        return len(self.fields.get("license", [])) > 1
-
-
 class CopyrightFile:
-    """A Debian machine-readable copyright file: its header, the paragraphs that say which files
-    are under which licence, and the licences' texts named once for all."""
+    """A Debian machine-readable copyright file, as python-debian reads it: its header, the
+    paragraphs that say which files are under which licence, and the licences' texts named
+    once for all."""
 
     def __init__(self, path):
         self.path = path
-        paragraphs = []
-        lines = []
-        for line in read_text(path).splitlines() + [""]:
-            if line.startswith("#"):
-                continue
-            if line.strip():
-                lines.append(line)
-            elif lines:
-                paragraphs.append(Paragraph(lines))
-                lines = []
-        if not paragraphs or "format" not in paragraphs[0].fields:
+        try:
+            parsed = debian_copyright.Copyright(read_text(path).splitlines(True), strict=False)
+        except debian_copyright.Error:
+            parsed = None
+        if parsed is None or parsed.header.format is None:
             raise NoticeError(f"{path} is not in Debian's machine-readable format")
-        self.header = paragraphs[0]
-        self.files = [p for p in paragraphs[1:] if "files" in p.fields]
-        self.licences = [p for p in paragraphs[1:] if "files" not in p.fields]
+        self.header = parsed.header
+        self.files = list(parsed.all_files_paragraphs())
+        self.licences = list(parsed.all_license_paragraphs())
 
     def paragraphs_for(self, source):
         """The Files paragraphs a source falls under: the last whose patterns match it, as the
         format has it, and any other that names it outright, where Debian's packager says
         that a file is under more than one."""
-        matching = [p for p in self.files if any(matches(source, f) for f in patterns(p))]
+        try:
+            matching = [p for p in self.files if p.matches(source)]
+        except debian_copyright.Error as error:
+            raise NoticeError(f"{self.path}: {error}")
         if not matching:
             raise NoticeError(f"{self.path} says nothing of {source}")
-        named = [p for p in matching[:-1] if source in patterns(p)]
+        named = [p for p in matching[:-1] if source in p.files]
         return named + matching[-1:]
 
     def licence_text(self, name):
         """The paragraph that gives a licence's text: named as the Files paragraph names it,
         or else in other capitals, as "expat" for "Expat"."""
         for paragraph in self.licences:
-            if paragraph.value("license") == name:
+            if paragraph.license.synopsis == name:
                 return paragraph
         for paragraph in self.licences:
-            if paragraph.value("license").lower() == name.lower():
+            if paragraph.license.synopsis.lower() == name.lower():
                 return paragraph
         return None
 
 
-def patterns(paragraph):
-    return " ".join(paragraph.fields["files"]).split()
+def licence_names(licence):
+    """The licences of a License field's expression, as "A and B" or "A or B"."""
+    expression = re.sub(r"\s+with\s+.*$", "", licence.synopsis.strip(), flags=re.IGNORECASE)
+    return [name for name in re.split(r",?\s+(?:and|or)\s+", expression) if name]
 
 
-def matches(source, pattern):
-    """Whether a Files pattern covers a source: * stands for any text, / included; ? for one
-    character."""
-    expression = "".join(".*" if c == "*" else "." if c == "?" else re.escape(c) for c in pattern)
-    return re.fullmatch(expression, source) is not None
+def paragraph_text(paragraph, left_out=()):
+    """A paragraph's fields as Debian's file has them, comments left out, but for those named.
+    python-debian keeps the text as it is only in the paragraph it wraps, where a field may come
+    twice: its values lose what spaces follow the colon."""
+    fields = paragraph._underlying_paragraph
+    seen = collections.Counter()
+    lines = []
+    for name in paragraph:
+        field = fields.get_kvpair_element((name, seen[name]))
+        seen[name] += 1
+        if name.lower() not in left_out:
+            value = field.value_element.convert_to_text()
+            lines.append(f"{field.field_name}:{value}".rstrip("\n"))
+    return lines
+
+
+def pattern_matches(pattern, source):
+    """Whether one pattern of a Files field covers a source, as the format reads it."""
+    return debian_copyright.globs_to_re([pattern]).match(source) is not None
 
 
 class Notices:
@@ -232,11 +222,11 @@ class Notices:
             paragraph = self.copyright.files[index]
             used = [
                 pattern
-                for pattern in patterns(paragraph)
-                if any(matches(source, pattern) for source in self.sources[index])
+                for pattern in paragraph.files
+                if any(pattern_matches(pattern, source) for source in self.sources[index])
             ]
             lines = ["Files: " + used[0]] + ["       " + pattern for pattern in used[1:]]
-            lines += [line for line in field_lines(paragraph) if not line.startswith("Files:")]
+            lines += paragraph_text(paragraph, left_out=("files",))
             blocks.append(("\n".join(lines), self.needed_by[index]))
         return blocks
 
@@ -245,10 +235,10 @@ class Notices:
         without a text of their own."""
         needed_by = {}
         for index in sorted(self.needed_by):
-            paragraph = self.copyright.files[index]
-            if paragraph.has_licence_text():
+            licence = self.copyright.files[index].license
+            if licence is None or licence.text:
                 continue
-            for name in paragraph.licence_names():
+            for name in licence_names(licence):
                 text = self.copyright.licence_text(name)
                 if text is None:
                     raise NoticeError(
@@ -259,14 +249,14 @@ class Notices:
                     self.needed_by[index]
                 )
         return [
-            ("\n".join(self.copyright.licences[index].lines), needed_by[index])
+            ("\n".join(paragraph_text(self.copyright.licences[index])), needed_by[index])
             for index in sorted(needed_by)
         ]
 
     def heading(self):
         """The library's name and home, and the package its notices come from, underlined."""
-        name = self.copyright.header.value("upstream-name") or self.package
-        source = self.copyright.header.value("source")
+        name = self.copyright.header.upstream_name or self.package
+        source = self.copyright.header.source
         lines = [f"{name} ({source})" if source else name]
         lines.append(f"from Debian's package {self.package} {self.version}")
         return "\n".join(lines + ["=" * max(map(len, lines))])
@@ -293,20 +283,6 @@ def read_text(path, newline=None):
             return text.read()
     except OSError as error:
         raise NoticeError(f"cannot read {path}: {error.strerror}")
-
-
-def field_lines(paragraph):
-    """A paragraph's lines as Debian's file has them, its Files field on its first line."""
-    lines = []
-    in_files = False
-    for line in paragraph.lines:
-        if line[:1] in (" ", "\t"):
-            if not in_files:
-                lines.append(line)
-        else:
-            in_files = line.lower().startswith("files:")
-            lines.append(line)
-    return lines
 
 
 def gather(map_path, table_path):
