@@ -9,7 +9,8 @@
 #   CMake             cmake-lint; cmake-format
 # Every checker runs, whatever an earlier one found, and the run fails naming those that
 # found something. The settings are the project's own: .clang-format, .clang-tidy,
-# eslint.config.cjs, .flake8, pyproject.toml, .cmake-format.yaml and .editorconfig.
+# eslint.config.cjs, .flake8, pyproject.toml, .cmake-format.yaml, .prettierrc.json and
+# .editorconfig.
 #
 # Usage, from the source folder: tools/lint.sh lint BUILD_FOLDER... | tools/lint.sh format
 # Each BUILD_FOLDER holds compile commands that clang-tidy reads, and every C++ source must be
@@ -46,7 +47,7 @@ files() {
 mapfile -t cxx < <(files '*.cpp' '*.h')
 mapfile -t javascript < <(files '*.js' '*.cjs' '*.mjs')
 # npm writes its package files as Prettier formats them (as JSON.stringify does).
-mapfile -t json_css_yaml < <(files '*.json' '*.webmanifest' '*.css' '*.yaml')
+mapfile -t json_css_yaml < <(files '*.json' '*.webmanifest' '*.webmanifest.in' '*.css' '*.yaml')
 mapfile -t python < <(files '*.py')
 mapfile -t shell < <(files '*.sh' && echo .ci/run)
 mapfile -t cmake < <(files CMakeLists.txt '*.cmake')
