@@ -1,7 +1,8 @@
 # How every build compiles: C++17 with warnings (errors under QUORVANE_WERROR), the
-# sanitizers under QUORVANE_SANITIZE, and, for what is shipped (QUORVANE_DEBIAN, the Windows
-# and the WebAssembly cross-builds), no trace of the folders it was built in. Sets
-# quorvane_warnings, which the tests compile the Windows game's sources with too.
+# sanitizers under QUORVANE_SANITIZE, the hardening that Debian's flags leave out in every
+# build for Linux, and, for what is shipped (QUORVANE_DEBIAN, the Windows and the WebAssembly
+# cross-builds), no trace of the folders it was built in. Sets quorvane_warnings, which the
+# tests compile the Windows game's sources with too.
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 set(CMAKE_CXX_STANDARD 17)
@@ -22,6 +23,21 @@ if(QUORVANE_SANITIZE)
   # AddressSanitizer cannot see an index just past its end.
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every build for Linux, a Debian package's and the one make install installs alike, has the
+# hardening that Debian 12's dpkg-buildflags leaves out even with hardening=+all: stack clash
+# protection, and control-flow protection (CET) where the target has it, as GCC has it for
+# x86 alone. A flag that the compiler refuses for the target is left out.
+if(CMAKE_SYSTEM_NAME STREQUAL Linux)
+  include(CheckCXXCompilerFlag)
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "quorvane_has${flag}" has_flag)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    if(${has_flag})
+      add_compile_options(${flag})
+    endif()
+  endforeach()
 endif()
 
 # What is shipped, the Debian package and the Windows and web zips, is the same bytes from
