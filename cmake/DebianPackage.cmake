@@ -1,16 +1,22 @@
-# make package: the Debian package, packed by CPack (the target package, in every build of
-# the game). With QUORVANE_DEBIAN, as make package configures, the build ships as Debian
-# ships a game: stripped right after linking, the manual page and changelog compressed, the
-# copyright beside them, and every time in the package the release's.
+# make package: the Debian package and its debug symbols' package (-dbgsym), packed by CPack
+# (the target package, in every build of the game). With QUORVANE_DEBIAN, as make package
+# configures, the build ships as Debian ships a game: the manual page and changelog
+# compressed, the copyright beside them, and every time in the package the release's.
 if(QUORVANE_DEBIAN)
   include(cmake/ReleaseTime.cmake)
   release_time(+%s QUORVANE_RELEASE_EPOCH)
   release_time(-R QUORVANE_CHANGELOG_DATE)
-  # Stripped as Debian strips, .comment included: what the tests of this build run is what
-  # the package ships.
+  # Stripped as Debian strips a program (dh_strip), right after linking, so that what the
+  # tests of this build run is what the package ships: the debug information first to
+  # quorvane.debug, for the -dbgsym package, then the game stripped, .comment included, with
+  # a link to that file.
   add_custom_command(TARGET quorvane POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug --compress-debug-sections
+      $<TARGET_FILE:quorvane> quorvane.debug
     COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded
-      $<TARGET_FILE:quorvane>)
+      $<TARGET_FILE:quorvane>
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=quorvane.debug $<TARGET_FILE:quorvane>
+    BYPRODUCTS quorvane.debug)
   configure_file(doc/changelog.in changelog @ONLY)
   # -n leaves out the name and time, so the same text always gives the same bytes.
   add_custom_command(OUTPUT quorvane.6.gz changelog.gz
@@ -40,6 +46,27 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVANE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(QUORVANE_DEBIAN)
+  # The architecture, as Debian names the one the compiler builds for: CPack would name the
+  # build machine's, and the -dbgsym package takes it from here.
+  if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+      OUTPUT_VARIABLE gnu_type OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    # CC names the compiler, which dpkg-architecture asks for its type too, and otherwise
+    # warns that the build machine's C compiler has another.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env CC=${CMAKE_CXX_COMPILER}
+        dpkg-architecture -t ${gnu_type} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    execute_process(COMMAND dpkg --print-architecture
+      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  # quorvane-dbgsym, packed once CPack has packed the game, from the debug information split
+  # off as it was stripped.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/DebugSymbolsPackage.cmake)
+  set(CPACK_QUORVANE_DEBUG_FILE ${CMAKE_CURRENT_BINARY_DIR}/quorvane.debug)
+  set(CPACK_QUORVANE_READELF ${CMAKE_READELF})
   # Every time in the package is the release's, as dpkg dates a package by its changelog,
   # unless SOURCE_DATE_EPOCH says otherwise: the same source gives the same bytes, from a
   # checkout or from a release tarball, whenever it is packed.
