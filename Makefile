@@ -3,7 +3,6 @@
 # only report them).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
-PACKAGE_BUILD ?= build-package
 WINDOWS_BUILD ?= build-windows
 WEB_BUILD ?= build-web
 PREFIX ?= /usr/local
@@ -12,6 +11,24 @@ INSTALL_MISSING ?= yes
 export INSTALL_MISSING
 MAKEFLAGS += --no-print-directory
 DEPS := tools/deps.sh
+
+# ARCH names a Debian architecture to cross-build for with Debian's own cross compiler, as
+# make package ARCH=arm64 does: arm64 and armhf each have a toolchain file, ARCH_TOOLCHAIN,
+# cmake/debian-ARCH.cmake; ARCH_OPTIONS configures a folder with it, and ARCH_SUFFIX ends the
+# names of that architecture's folders. This machine's own architecture, or none, builds
+# natively. CROSS_ARCH is ARCH where it is another machine's, or empty.
+ARCH ?=
+cross_arches := $(patsubst cmake/debian-%.cmake,%,$(wildcard cmake/debian-*.cmake))
+CROSS_ARCH := $(filter-out $(shell dpkg --print-architecture 2>/dev/null),$(ARCH))
+ARCH_TOOLCHAIN := $(if $(CROSS_ARCH),cmake/debian-$(CROSS_ARCH).cmake)
+ifneq ($(ARCH_TOOLCHAIN),)
+ifeq ($(wildcard $(ARCH_TOOLCHAIN)),)
+$(error ARCH=$(ARCH) has no $(ARCH_TOOLCHAIN); those that have one: $(cross_arches))
+endif
+endif
+ARCH_OPTIONS := $(if $(ARCH_TOOLCHAIN),-DCMAKE_TOOLCHAIN_FILE="$(ARCH_TOOLCHAIN)")
+ARCH_SUFFIX := $(if $(CROSS_ARCH),-$(CROSS_ARCH))
+PACKAGE_BUILD ?= build-package$(ARCH_SUFFIX)
 
 # A compiler named on the command line or in the environment (CXX=clang++) is the one
 # deps.sh installs and CMake configures with. CMake takes it only into a new folder, so a
@@ -33,7 +50,8 @@ endif
 # Every target configures its folder, so a configure that failed is tried again once its
 # cause is mended; when nothing changed CMake changes nothing. Warnings are errors only
 # where a target asks for it, never in a folder that players build.
-configure = $(call same_compiler,$(1)) cmake -S . -B "$(1)" $(2)
+# A cross-build's toolchain file names its compiler, so CXX has no say there.
+configure = $(if $(ARCH_TOOLCHAIN),,$(call same_compiler,$(1))) cmake -S . -B "$(1)" $(2)
 # Playing needs no test tools, so the game alone is configured for it; the tests' targets
 # come back, already built, once a target that runs them configures the folder again.
 configure_game = $(call configure,$(1),-DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF)
@@ -44,8 +62,8 @@ quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
 # One target at a time, each building with every core: two configures of one folder, or two
 # apt-gets, must never run at once.
 .NOTPARALLEL:
-.PHONY: all play test lint format install package windows test-windows web test-web reprotest \
-	dist bench bench-web memcheck clean
+.PHONY: all play test lint format install package check-package windows test-windows web \
+	test-web reprotest dist bench bench-web memcheck clean
 
 all:
 	@$(DEPS) play
@@ -91,22 +109,34 @@ install:
 	@owner=$$($(call owner,$(BUILD))); manifest="$(BUILD)/install_manifest.txt"; \
 	[ "$$($(call owner,$$manifest))" = "$$owner" ] || chown -h "$$owner" "$$manifest"
 
-# A Debian package from a build of its own, with Debian's compiler flags and full hardening.
-# The suite runs on that very build before it is packed, so the package holds what was
-# tested. CPack gives the folders it installs to, and the package's own members, the modes
-# its umask allows, so it packs under the umask Debian builds with.
+# A Debian package, and its debug symbols' package, from a build of its own, with Debian's
+# compiler flags and full hardening. The suite runs on that very build before it is packed,
+# so the package holds what was tested; a cross-build for ARCH is packed untested, as the
+# tests start the game themselves. CPack gives the folders it installs to, and the package's
+# own members, the modes its umask allows, so it packs under the umask Debian builds with.
+# DEB_HOST_ARCH tells dpkg-buildflags and dpkg-shlibdeps which architecture is packed for.
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+ifneq ($(CROSS_ARCH),)
+package: export DEB_HOST_ARCH = $(CROSS_ARCH)
+endif
 package:
-	@$(DEPS) package
+	@$(DEPS) package $(CROSS_ARCH)
 	$(call configure,$(PACKAGE_BUILD),-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr) \
-		-DBUILD_TESTING=ON -DQUORVANE_WERROR=OFF -DQUORVANE_DEBIAN=ON \
+		$(ARCH_OPTIONS) -DBUILD_TESTING=$(if $(CROSS_ARCH),OFF,ON) \
+		-DQUORVANE_WERROR=OFF -DQUORVANE_DEBIAN=ON \
 		$(if $(MAINTAINER),-DQUORVANE_MAINTAINER="$(MAINTAINER)") \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build "$(PACKAGE_BUILD)" -j $(JOBS)
-	ctest --test-dir "$(PACKAGE_BUILD)" --output-on-failure -j $(JOBS)
+	$(if $(CROSS_ARCH),,ctest --test-dir "$(PACKAGE_BUILD)" --output-on-failure -j $(JOBS))
 	cd "$(PACKAGE_BUILD)" && umask 022 && cpack
-	@ls "$(PACKAGE_BUILD)"/*.deb
+	@ls "$(PACKAGE_BUILD)"/*.deb "$(PACKAGE_BUILD)"/*.ddeb
+
+# The packages as Debian checks them: lintian, where any error or warning fails, and
+# hardening-check on the game (tools/check-package.sh).
+check-package: package
+	@$(DEPS) check-package $(CROSS_ARCH)
+	tools/check-package.sh "$(PACKAGE_BUILD)"
 
 # The two cross-builds, each leaving a zip: make windows cross-builds the game with
 # MinGW-w64; make web cross-builds it for WebAssembly with clang's wasm32-wasi target, with the
@@ -151,7 +181,7 @@ reprotest:
 		{ echo "make reprotest: $$(pwd) is not a git checkout of its own" >&2; exit 1; }
 	reprotest --verbosity 1 --min-cpus 1 --vary="$(REPROTEST_VARY)" \
 		--source-pattern "$$(git ls-files | tr '\n' ' ')" \
-		-s . 'make package' 'build-package/*.deb'
+		-s . 'make package' 'build-package/*.*deb'
 
 # The committed tree as a source tarball in $(BUILD).
 dist:
@@ -182,4 +212,5 @@ bench-web: web
 	cmake --build "$(WEB_BUILD)" --target bench_web
 
 clean:
-	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)" "$(WINDOWS_BUILD)" "$(WEB_BUILD)"
+	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)" "$(WINDOWS_BUILD)" "$(WEB_BUILD)" \
+		$(foreach arch,$(cross_arches),"build-package-$(arch)")

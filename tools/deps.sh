@@ -7,8 +7,11 @@
 # missing is installed with apt-get (as root, or through sudo); with INSTALL_MISSING=no it is
 # only reported. With everything here it does nothing at all.
 #
-# Usage: tools/deps.sh TARGET, one of the make targets that packages() below lists
-# The compiler is the one CXX names (g++ when it is unset), as for the build.
+# Usage: tools/deps.sh [--list] TARGET [ARCH], TARGET one of the make targets that packages()
+# below lists, ARCH the Debian architecture that make package ARCH=... cross-builds for;
+# --list only prints the packages TARGET needs, whether they are here or not.
+# The compiler is the one CXX names (g++ when it is unset), as for the build; a cross-build's
+# is Debian's cross compiler for ARCH.
 set -eu
 
 me=tools/deps.sh
@@ -36,6 +39,15 @@ esac
 
 packages() {
     case $1 in
+    # A cross-built package: Debian's cross compiler for ARCH, and ARCH's own C++ library
+    # (with the C library and libgcc that it needs), in which dpkg-shlibdeps reads the
+    # versions the game depends on.
+    package) if [ -n "$arch" ]; then
+        echo "cmake make dpkg-dev file crossbuild-essential-$arch libstdc++6:$arch"
+    else
+        echo "$(packages test) dpkg-dev file"
+    fi ;;
+    check-package) echo "$(packages package) lintian devscripts" ;;
     play) echo "$compiler_package cmake make" ;;
     # groff-base renders the manual page; desktop-file-utils and appstream validate the menu
     # entry and the metadata.
@@ -43,7 +55,6 @@ packages() {
     # Every language's linter and formatter: C++'s, Python's, the shell's, CMake's, and Node
     # and npm, which fetch ESLint and Prettier as web/package-lock.json pins them.
     lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt cmake-format nodejs npm" ;;
-    package) echo "$(packages test) dpkg-dev file" ;;
     # The Windows zip: MinGW-w64's compiler and its binutils (windres, objdump), rsvg-convert
     # and icotool for the icon, mandoc for the manual as HTML, Python and its reader of Debian
     # copyright files for the notices of what the game is linked with (tools/notices.py), and
@@ -99,6 +110,7 @@ present() {
     dpkg-dev) dpkg-buildflags --version ;;
     time) /usr/bin/time --version ;;
     reprotest) reprotest --help ;;
+    devscripts) command -v hardening-check ;;
     locales-all) locale -a | grep -qx 'et_EE.utf8' ;;
     diffoscope-minimal) diffoscope --version ;;
     g++-mingw-w64-x86-64-posix) x86_64-w64-mingw32-g++-posix --version ;;
@@ -140,10 +152,20 @@ missing() {
     done
 }
 
+list=no
+[ "${1:-}" != --list ] || {
+    list=yes
+    shift
+}
+arch=${2:-}
 # shellcheck disable=SC2015 # packages fails for an unknown target, and then so does this
-[ $# -eq 1 ] && wanted=$(packages "$1") || {
-    echo "$me: usage: $me $(targets)" >&2
+{ [ $# -eq 1 ] || [ $# -eq 2 ]; } && wanted=$(packages "$1") || {
+    echo "$me: usage: $me [--list] $(targets) [ARCH]" >&2
     exit 2
+}
+[ "$list" = no ] || {
+    echo "$wanted"
+    exit 0
 }
 absent=$(missing "$wanted")
 [ -n "$absent" ] || exit 0
@@ -186,6 +208,16 @@ update() {
     return "$status"
 }
 
+# A package of another architecture (libfoo:arm64) is in that architecture's lists, which apt
+# fetches only once dpkg has the architecture.
+for foreign in $(echo "$absent" | tr ' ' '\n' | sed -n 's/^[^:]*://p' | sort -u); do
+    [ "$foreign" = "$(dpkg --print-architecture)" ] ||
+        dpkg --print-foreign-architectures | grep -qxF "$foreign" || {
+        echo "$me: 'make $target' needs packages of the architecture $foreign; adding it" >&2
+        $as_root dpkg --add-architecture "$foreign" ||
+            give_up "dpkg could not add their architecture; run: sudo dpkg --add-architecture $foreign"
+    }
+done
 echo "$me: 'make $target' needs $absent; installing them with apt-get" >&2
 # The packages come from no input of ours: the game itself may be reading it.
 # shellcheck disable=SC2086,SC2015 # the lists split into words; any failure gives up

@@ -1,0 +1,57 @@
+#!/bin/bash
+# Checks the packages that make package left in its folder as Debian checks a package:
+# lintian on the package and its debug symbols' package, where any error or warning fails
+# (informational tags are shown too), then hardening-check on every program the package
+# holds, where any protection found missing fails.
+#
+# Usage: tools/check-package.sh PACKAGE_BUILD_FOLDER
+# The package is unpacked into unpacked/ in that folder.
+set -euo pipefail
+
+me=tools/check-package.sh
+# What the tools say is read in their own words, never a translation.
+export LC_ALL=C
+[ $# -eq 1 ] || {
+    echo "usage: $me PACKAGE_BUILD_FOLDER" >&2
+    exit 2
+}
+folder=$1
+
+# The one file in the folder whose name ends as given.
+only() {
+    local found=("$folder"/*"$1")
+    if [ ${#found[@]} -ne 1 ] || [ ! -f "${found[0]}" ]; then
+        echo "$me: $folder should hold one *$1, as make package leaves it" >&2
+        exit 1
+    fi
+    echo "${found[0]}"
+}
+deb=$(only .deb)
+ddeb=$(only .ddeb)
+
+lintian --fail-on error,warning --display-info "$deb" "$ddeb"
+
+# What hardening-check cannot judge is left out. Its check of _FORTIFY_SOURCE (which
+# dpkg-buildflags sets) fails a program whose only call that could be fortified cannot be, as
+# is the memcpy() that std::string's copies compile to, and the game makes no other. It
+# looks for control-flow protection as x86's CET marks a program, which GCC has for x86 alone;
+# the linker marks a program only when every object in it is marked, and Debian 12's C
+# library start files (Scrt1.o, crti.o) are not, so that no program linked there is.
+skip=(--nofortify)
+start_files_marked() {
+    readelf -n "$(${CXX:-g++} -print-file-name=Scrt1.o)" | grep -q 'x86 feature: IBT, SHSTK'
+}
+case $(dpkg-deb -f "$deb" Architecture) in
+amd64 | i386) start_files_marked || skip+=(--nocfprotection) ;;
+*) skip+=(--nocfprotection) ;;
+esac
+unpacked=$folder/unpacked
+rm -rf -- "$unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+mapfile -t programs < <(find "$unpacked" -type f -perm -u+x -exec file {} + |
+    sed -n 's/: *ELF .*//p')
+[ ${#programs[@]} -gt 0 ] || {
+    echo "$me: $deb holds no program" >&2
+    exit 1
+}
+hardening-check "${skip[@]}" "${programs[@]}"
