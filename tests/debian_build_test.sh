@@ -1,0 +1,126 @@
+#!/bin/bash
+# Builds the game as Debian's own tools build a package: a scratch copy of the committed tree,
+# with a minimal debian/ that this test writes (the tree carries none), built by
+# dpkg-buildpackage with no network. First under DEB_BUILD_OPTIONS=nocheck, where the tests'
+# tools are not installed (the tests cannot be configured there), so configuring must leave
+# the tests out by itself; then with them, when dh_auto_test runs the tests. lintian then
+# checks the packages made (any error or warning fails), and the game, installed from them,
+# plays a lost game.
+#
+# It installs what each build needs with apt-get, so it runs as root on a machine to throw
+# away, a fresh Debian root, from the checkout's top:
+#   sudo tools/fresh-root.sh bookworm tests/debian_build_test.sh
+# Every step has a time limit; what it printed is shown where it fails.
+set -euo pipefail
+
+me=tests/debian_build_test.sh
+limit=1200 # seconds, for any one step
+cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || {
+    echo "$me: needs root, to install what the builds need: run it through tools/fresh-root.sh" >&2
+    exit 2
+}
+export DEBIAN_FRONTEND=noninteractive
+scratch=$(mktemp -d)
+trap 'rm -rf -- "$scratch"' EXIT
+source=$scratch/quorvane
+
+# WHAT COMMAND...: COMMAND within the time limit, said first; what it printed is shown where
+# it fails, or where SHOW is set.
+step() {
+    local what=$1 status=0
+    shift
+    echo "$me: $what" >&2
+    timeout "$limit" "$@" >"$scratch/step.log" 2>&1 </dev/null || status=$?
+    if [ "$status" -ne 0 ] || [ -n "${SHOW:-}" ]; then
+        cat "$scratch/step.log" >&2
+    fi
+    [ "$status" -eq 0 ] || {
+        [ "$status" -ne 124 ] || echo "$me: stopped after ${limit}s" >&2
+        echo "$me: failed (exit status $status): $what" >&2
+        exit 1
+    }
+}
+apt=(apt-get -q -y --no-install-recommends)
+# WHAT ENVIRONMENT...: dpkg-buildpackage in the copy, binary packages alone, with no network;
+# of its log, debhelper's commands and what they reported are shown.
+build() {
+    local what=$1
+    shift
+    step "$what" env --chdir="$source" "$@" unshare --net dpkg-buildpackage -b -us -uc
+    grep -E '^\s+dh_|tests passed|^dpkg-deb: building' "$scratch/step.log" || true
+}
+
+step "updating apt's lists" apt-get -q update
+mkdir -- "$source"
+# shellcheck disable=SC2016 # the folder is the inner shell's $1
+step "copying the committed tree" sh -c 'git archive HEAD | tar -x -C "$1"' sh "$source"
+
+# The package's facts come from the project's own configure: the changelog as make package
+# writes it, and its name, section, maintainer and description from CPack's settings.
+step "installing CMake" "${apt[@]}" install cmake
+step "configuring for the package's facts" \
+    cmake -S "$source" -B "$scratch/facts" -DBUILD_TESTING=OFF -DQUORVANE_DEBIAN=ON
+mkdir -p -- "$source/debian/source"
+cp -- "$scratch/facts/changelog" "$source/debian/changelog"
+cp -- doc/copyright "$source/debian/copyright"
+echo '3.0 (native)' >"$source/debian/source/format"
+printf '%s\n' '#!/usr/bin/make -f' 'export DEB_BUILD_MAINT_OPTIONS = hardening=+all' '%:' \
+    '	dh $@ --buildsystem=cmake' >"$source/debian/rules"
+chmod +x "$source/debian/rules"
+
+# What make play needs, then what make test needs besides, for the tests alone (<!nocheck>).
+read -ra play <<<"$(tools/deps.sh --list play)"
+read -ra test <<<"$(tools/deps.sh --list test)"
+depends=("debhelper-compat (= 13)" "${play[@]}")
+for package in "${test[@]}"; do
+    case " ${play[*]} " in *" $package "*) continue ;; esac
+    depends+=("$package <!nocheck>")
+done
+build_depends=$(printf '%s, ' "${depends[@]}")
+cat >"$scratch/control.cmake" <<'EOF'
+include(${facts}/CPackConfig.cmake)
+string(REPLACE "\n" "\n " description "${CPACK_PACKAGE_DESCRIPTION}")
+file(WRITE ${control} "\
+Source: ${CPACK_PACKAGE_NAME}
+Section: ${CPACK_DEBIAN_PACKAGE_SECTION}
+Priority: ${CPACK_DEBIAN_PACKAGE_PRIORITY}
+Maintainer: ${CPACK_DEBIAN_PACKAGE_MAINTAINER}
+Build-Depends: ${build_depends}
+Standards-Version: 4.6.2
+Rules-Requires-Root: no
+
+Package: ${CPACK_PACKAGE_NAME}
+Architecture: any
+Depends: \${shlibs:Depends}, \${misc:Depends}
+Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+ ${description}
+")
+EOF
+step "writing debian/control" cmake -Dfacts="$scratch/facts" -Dcontrol="$source/debian/control" \
+    -Dbuild_depends="${build_depends%, }" -P "$scratch/control.cmake"
+
+step "installing what the build needs less the tests' tools" \
+    "${apt[@]}" build-dep --build-profiles=nocheck "$source"
+# Where the tests could be configured, a build that leaves them out would show nothing.
+echo "$me: configuring with the tests, which is to fail without their tools" >&2
+if timeout "$limit" cmake -S "$source" -B "$scratch/tests" -DBUILD_TESTING=ON \
+    >"$scratch/step.log" 2>&1; then
+    echo "$me: the tests could be configured without their tools installed" >&2
+    exit 1
+fi
+build "building with DEB_BUILD_OPTIONS=nocheck, without the tests' tools" \
+    DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck
+
+step "installing the tests' tools" "${apt[@]}" build-dep "$source"
+build "building, the tests run by dh_auto_test"
+
+# The game's package, and the -dbgsym that dh_strip makes (debhelper names it .deb).
+packages=("$scratch"/quorvane_*.deb "$scratch"/quorvane-dbgsym_*.*deb)
+step "installing lintian" "${apt[@]}" install lintian
+SHOW=yes step "lintian on ${packages[*]##*/}" \
+    lintian --fail-on error,warning --display-info "${packages[@]}"
+step "installing the game's package" "${apt[@]}" install "$scratch"/quorvane_*.deb
+step "playing a lost game with the installed game" \
+    sh -c '{ cat tests/never_drawn.txt; echo; } | /usr/games/quorvane >/dev/null'
+echo "$me: passed" >&2
