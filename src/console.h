@@ -29,7 +29,9 @@
 
 namespace quorvane {
 
-// How a run ends, besides EXIT_SUCCESS for a game played to its end (or --help answered).
+// How a run ends, besides EXIT_SUCCESS for a game played to its end (or --help answered):
+// the input ended while a guess was awaited; or trouble, as GNU programs call their status 2,
+// which here is bad usage or input or output that failed.
 constexpr int kExitInputEnded = 1;
 constexpr int kExitTrouble = 2;
 

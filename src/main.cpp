@@ -12,7 +12,6 @@ int Quorvane::guess_count = 1;
 
 namespace {
 
-constexpr int kExitUsage = quorvane::kExitTrouble;
 // The name the game goes by in what it says, wherever it was started from.
 constexpr const char *kProgram = "quorvane";
 // Where the whole game is told: Windows has no manual pages, so its zip holds the page as HTML.
@@ -54,7 +53,7 @@ void print_version() {
 
 [[noreturn]] void usage_error() {
     std::cerr << "Try '" << kProgram << " --help' for more information.\n";
-    std::exit(kExitUsage);
+    std::exit(quorvane::kExitTrouble);
 }
 
 // What getopt_long answers for each option: values no short option has, so that a refused

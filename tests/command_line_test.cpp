@@ -47,7 +47,7 @@ TEST(Options, HelpSaysHowToPlayAndExits) {
     EXPECT_TRUE(ends_with(outcome.output, "\nSee " + kManual + " for the whole game.\n"));
     EXPECT_EQ(std::string::npos, outcome.output.find("Welcome"));
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(Options, VersionNamesTheBuildsVersionAndLicence) {
@@ -56,7 +56,7 @@ TEST(Options, VersionNamesTheBuildsVersionAndLicence) {
     EXPECT_NE(std::string::npos, outcome.output.find("Quorvane developers"));
     EXPECT_NE(std::string::npos, outcome.output.find("MIT"));
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 struct BadUsage {
@@ -73,7 +73,7 @@ TEST_P(BadArguments, AreRefusedOnStandardErrorWithoutAGame) {
     EXPECT_EQ(GetParam().complaint + "\nTry 'quorvane --help' for more information.\n",
               outcome.errors);
     EXPECT_EQ("", outcome.output);
-    EXPECT_EQ(kTrouble, outcome.exit_code);
+    EXPECT_EQ(kExitTrouble, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(

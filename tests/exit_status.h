@@ -2,8 +2,8 @@
 #ifndef EXIT_STATUS_H
 #define EXIT_STATUS_H
 
-constexpr int kPlayedToItsEnd = 0; // won or lost, or --help or --version answered
-constexpr int kInputEnded = 1;     // while the game waited for a guess
-constexpr int kTrouble = 2;        // bad usage, or input or output that failed
+constexpr int kExitPlayedToItsEnd = 0; // won or lost, or --help or --version answered
+constexpr int kExitInputEnded = 1;     // while the game waited for a guess
+constexpr int kExitTrouble = 2;        // bad usage, or input or output that failed
 
 #endif

@@ -116,7 +116,7 @@ TEST_P(LostGames, ShowEveryFeedbackLineAndRevealTheCode) {
     ASSERT_EQ(4U, code.size()) << outcome.output;
     EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +164,7 @@ TEST(LostGame, RejectedLinesKeepTheGuessNumber) {
         expected += feedback(never_drawn().at(turn - 1), code);
     }
     EXPECT_EQ(expected + game_over(code), outcome.output);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
@@ -173,7 +173,7 @@ TEST(WonGame, RejectedLinesThenFeedbackThenTheWin) {
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) +
                   feedback("1062", code) + prompt(2) + kSolved,
               outcome.output);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
@@ -186,21 +186,21 @@ TEST(WonGame, OnTheTenthGuessNeverShowsGameOver) {
         expected += prompt(turn) + feedback(never_drawn().at(turn - 1), code);
     }
     EXPECT_EQ(expected + prompt(kGuesses) + kSolved, outcome.output);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(WonGame, AReplacementForARepeatedDigitCanWin) {
     const auto outcome = run_game(as_input({"1123", "4455", known_code()}));
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + kInvalid + prompt(1) + kSolved,
               outcome.output);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 
 TEST(EndOfInput, AfterAFeedbackLineEndsThePromptsLine) {
     const auto outcome = run_game("1062");
     EXPECT_EQ(kWelcome + prompt(1) + feedback("1062", known_code()) + prompt(2) + "\n",
               outcome.output);
-    EXPECT_EQ(kInputEnded, outcome.exit_code);
+    EXPECT_EQ(kExitInputEnded, outcome.exit_code);
 }
 
 struct EndCase {
@@ -219,7 +219,7 @@ TEST_P(EndOfInputAtGuessOne, EndsThePromptsLineAndExitsWithOne) {
         expected += kInvalid + prompt(1);
     }
     EXPECT_EQ(expected + "\n", outcome.output);
-    EXPECT_EQ(kInputEnded, outcome.exit_code);
+    EXPECT_EQ(kExitInputEnded, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(

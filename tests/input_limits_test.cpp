@@ -40,7 +40,7 @@ TEST(InputLimits, AMillionRepeatedDigitGuessesKeepOneTurn) {
         expected += again;
     }
     expected += "\n";
-    EXPECT_EQ(kInputEnded, outcome.exit_code);
+    EXPECT_EQ(kExitInputEnded, outcome.exit_code);
     EXPECT_EQ(expected.size(), outcome.output.size());
     EXPECT_TRUE(expected == outcome.output);
 }
@@ -53,7 +53,7 @@ TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
     ASSERT_TRUE(game.wait_for(kInvalid + prompt(1)));
     const long peak_kib = game.peak_kib();
     game.close_input();
-    EXPECT_EQ(kInputEnded, game.finish());
+    EXPECT_EQ(kExitInputEnded, game.finish());
     EXPECT_EQ(kWelcome + prompt(1) + kInvalid + prompt(1) + "\n", game.output());
     // Only now: what the game showed and how it ended count under a wrapper too.
     if (game_is_wrapped()) {

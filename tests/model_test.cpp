@@ -197,7 +197,7 @@ struct Tally {
     unsigned long abandoned = 0;
 
     void count(const ModelOutcome &game) {
-        if (game.exit_code != kPlayedToItsEnd) {
+        if (game.exit_code != kExitPlayedToItsEnd) {
             ++abandoned;
         } else if (game.output.find(kRevealPrefix) != std::string::npos) {
             ++lost;

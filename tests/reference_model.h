@@ -61,11 +61,11 @@ inline ModelOutcome model_game(const std::string &code, LineSource lines) {
             shown += prompt(turn);
             const auto line = lines.next();
             if (!line) {
-                return {shown + "\n", kInputEnded};
+                return {shown + "\n", kExitInputEnded};
             }
             if (acceptable_guess(*line)) {
                 if (*line == code) {
-                    return {shown + kSolved, kPlayedToItsEnd};
+                    return {shown + kSolved, kExitPlayedToItsEnd};
                 }
                 shown += feedback(*line, code);
                 break;
@@ -73,7 +73,7 @@ inline ModelOutcome model_game(const std::string &code, LineSource lines) {
             shown += kInvalid;
         }
     }
-    return {shown + game_over(code), kPlayedToItsEnd};
+    return {shown + game_over(code), kExitPlayedToItsEnd};
 }
 
 #endif

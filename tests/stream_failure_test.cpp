@@ -42,7 +42,7 @@ TEST_P(UnwritableOutput, EndsWithAWriteError) {
     }
     const auto outcome = run_game(as_input(never_drawn()) + "\n", launch);
     EXPECT_EQ(GetParam().errors, outcome.errors);
-    EXPECT_EQ(kTrouble, outcome.exit_code);
+    EXPECT_EQ(kExitTrouble, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +64,7 @@ TEST(WriteFailure, AClosedPipeEndsTheGame) {
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
     ASSERT_TRUE(game.send(never_drawn().at(0) + "\n"));
-    EXPECT_EQ(kEndedBySigpipe ? kKilledByBrokenPipe : kTrouble, game.finish());
+    EXPECT_EQ(kEndedBySigpipe ? kKilledByBrokenPipe : kExitTrouble, game.finish());
     EXPECT_EQ(kEndedBySigpipe ? "" : kBrokenPipe, game.errors());
 }
 
@@ -78,7 +78,7 @@ TEST(WriteFailure, AClosedPipeUnderIgnoredSigpipeIsAWriteError) {
     ASSERT_TRUE(game.wait_for(prompt(1)));
     game.close_output();
     game.close_input();
-    EXPECT_EQ(kTrouble, game.finish());
+    EXPECT_EQ(kExitTrouble, game.finish());
     EXPECT_EQ(kBrokenPipe, game.errors());
 }
 
@@ -106,7 +106,7 @@ TEST_P(UnreadableInput, EndsWithAReadError) {
     } else {
         EXPECT_EQ(GetParam().errors, outcome.errors);
     }
-    EXPECT_EQ(kTrouble, outcome.exit_code);
+    EXPECT_EQ(kExitTrouble, outcome.exit_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadFailure, UnreadableInput,
@@ -125,7 +125,7 @@ TEST(ClosedStreamsUnderNode, AClosedInputEndsAtTheFirstPrompt) {
     const auto outcome = run_game("", launch);
     EXPECT_EQ(kWelcome + prompt(1) + "\n", outcome.output);
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(kInputEnded, outcome.exit_code);
+    EXPECT_EQ(kExitInputEnded, outcome.exit_code);
 }
 
 TEST(ClosedStreamsUnderNode, AClosedOutputTakesTheWholeGame) {
@@ -133,6 +133,6 @@ TEST(ClosedStreamsUnderNode, AClosedOutputTakesTheWholeGame) {
     launch.output = Stream::closed();
     const auto outcome = run_game(as_input(never_drawn()) + "\n", launch);
     EXPECT_EQ("", outcome.errors);
-    EXPECT_EQ(kPlayedToItsEnd, outcome.exit_code);
+    EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
 #endif
