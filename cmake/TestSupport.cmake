@@ -104,6 +104,7 @@ target_link_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
 set(game_tests
   tests/command_line_test.cpp
   tests/harness/game_process.cpp
+  tests/harness/process.cpp
   tests/game_test.cpp
   tests/input_limits_test.cpp
   tests/interactive_test.cpp

@@ -30,7 +30,11 @@ target_compile_definitions(quorvane_game_test PRIVATE
 target_link_libraries(quorvane_game_test PRIVATE Threads::Threads util)
 add_dependencies(quorvane_game_test quorvane quorvane_fixed_clock)
 
-quorvane_test(quorvane_docs_test SOURCES tests/man_page_test.cpp tests/desktop_files_test.cpp)
+# The tools that check these files run straight from the tests, with no shell between
+# (tests/command_output.h), through the harness that starts the game.
+quorvane_test(quorvane_docs_test SOURCES tests/man_page_test.cpp tests/desktop_files_test.cpp
+  tests/harness/process.cpp)
+target_link_libraries(quorvane_docs_test PRIVATE Threads::Threads util)
 target_compile_definitions(quorvane_docs_test PRIVATE
   QUORVANE_MAN_PAGE="${man_page}"
   QUORVANE_DESKTOP_ENTRY="${desktop_entry}"

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::string kPage = QUORVANE_MAN_PAGE;
 // In the C locale: what groff says, and how it renders, is then the same on every machine.
-const std::string kGroff = "LC_ALL=C groff -man ";
+Outcome groff(std::vector<std::string> options, Errors errors = Errors::with_output) {
+    options.insert(options.begin(), {"groff", "-man"});
+    options.emplace_back(QUORVANE_MAN_PAGE);
+    return run_command(options, {"LC_ALL=C"}, errors);
+}
 
 } // namespace
 
@@ -17,18 +21,18 @@ TEST(ManPage, RendersWithoutWarnings) {
     if (!installed("groff")) {
         GTEST_SKIP() << "groff is not installed";
     }
-    const auto groff = run_command(kGroff + "-ww -z '" + kPage + "' 2>&1");
-    EXPECT_EQ("", groff.output);
-    EXPECT_EQ(0, groff.status);
+    const auto check = groff({"-ww", "-z"});
+    EXPECT_EQ("", check.output);
+    EXPECT_EQ(0, check.exit_code);
 }
 
 TEST(ManPage, QuotesEveryMessage) {
     if (!installed("groff")) {
         GTEST_SKIP() << "groff is not installed";
     }
-    const auto groff = run_command(kGroff + "-Tascii -P-cbou '" + kPage + "' 2>/dev/null");
-    ASSERT_EQ(0, groff.status);
-    const auto &page = groff.output;
+    const auto rendered = groff({"-Tascii", "-P-cbou"}, Errors::apart);
+    ASSERT_EQ(0, rendered.exit_code) << rendered.errors;
+    const auto &page = rendered.output;
     for (const auto &message :
          {"Welcome to Quorvane!", "I'm thinking of a 4 digit code, with numbers between 0 and 9",
           "Dublicate values are not allowed.", "Can you break the code in just 10 guesses?",

@@ -50,9 +50,8 @@ std::string utf16(const std::string &ascii) {
 } // namespace
 
 TEST(WindowsZip, HoldsOneFolderWithTheGameItsManualReadmeAndLicence) {
-    const auto listing =
-        run_command("'" CMAKE_COMMAND "' -E tar tf '" QUORVANE_WINDOWS_ZIP "' 2>&1");
-    ASSERT_EQ(0, listing.status) << listing.output;
+    const auto listing = run_command({CMAKE_COMMAND, "-E", "tar", "tf", QUORVANE_WINDOWS_ZIP});
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
     const std::vector<std::string> expected = {kFolder + "/quorvane.exe",
                                                kFolder + "/quorvane.html", kFolder + "/README.txt",
                                                kFolder + "/LICENSE.txt"};
@@ -121,8 +120,8 @@ TEST(WindowsZip, ManualShowsTheExampleAsTheGameDoesAndLinksToNoPage) {
 // Nothing beside the game: the C++ and GCC runtimes are linked into it, and every DLL it
 // loads comes with Windows.
 TEST(WindowsGame, NeedsNoDllButWindowsOwn) {
-    const auto dump = run_command("'" QUORVANE_OBJDUMP "' -p '" + kGame + "' 2>&1");
-    ASSERT_EQ(0, dump.status) << dump.output;
+    const auto dump = run_command({QUORVANE_OBJDUMP, "-p", kGame});
+    ASSERT_EQ(0, dump.exit_code) << dump.output;
     const std::set<std::string> windows_own = {"kernel32.dll", "msvcrt.dll", "user32.dll",
                                                "advapi32.dll", "ucrtbase.dll"};
     std::vector<std::string> imported;
@@ -141,9 +140,8 @@ TEST(WindowsGame, NeedsNoDllButWindowsOwn) {
 
 // Stripped, and with no link time in its header: the same source gives the same bytes.
 TEST(WindowsGame, IsStrippedWithoutALinkTime) {
-    const auto dump =
-        run_command("TZ=UTC0 LC_ALL=C '" QUORVANE_OBJDUMP "' -p '" + kGame + "' 2>&1");
-    ASSERT_EQ(0, dump.status) << dump.output;
+    const auto dump = run_command({QUORVANE_OBJDUMP, "-p", kGame}, {"TZ=UTC0", "LC_ALL=C"});
+    ASSERT_EQ(0, dump.exit_code) << dump.output;
     EXPECT_NE(std::string::npos, dump.output.find("\tsymbols stripped\n")) << dump.output;
     EXPECT_NE(std::string::npos, dump.output.find("Time/Date\t\tThu Jan  1 00:00:00 1970\n"))
         << dump.output;
@@ -156,13 +154,12 @@ TEST(WindowsGame, IsStrippedWithoutALinkTime) {
 // What Explorer shows: the icon, and the version resource's product, file version,
 // description and copyright.
 TEST(WindowsGame, CarriesItsIconAndVersion) {
-    const auto resources = run_command("'" QUORVANE_WRESTOOL "' -l '" + kGame + "' 2>&1");
-    ASSERT_EQ(0, resources.status) << resources.output;
+    const auto resources = run_command({QUORVANE_WRESTOOL, "-l", kGame});
+    ASSERT_EQ(0, resources.exit_code) << resources.output;
     EXPECT_NE(std::string::npos, resources.output.find("[type=group_icon ")) << resources.output;
     EXPECT_NE(std::string::npos, resources.output.find("[type=version ")) << resources.output;
-    const auto version =
-        run_command("'" QUORVANE_WRESTOOL "' -x --raw --type=16 '" + kGame + "' 2>&1");
-    ASSERT_EQ(0, version.status);
+    const auto version = run_command({QUORVANE_WRESTOOL, "-x", "--raw", "--type=16", kGame});
+    ASSERT_EQ(0, version.exit_code);
     for (const auto *text : {"Quorvane", QUORVANE_VERSION, "Quorvane code-breaking game",
                              "Copyright (C) " QUORVANE_YEAR " Quorvane developers"}) {
         EXPECT_NE(std::string::npos, version.output.find(utf16(text))) << text;

@@ -33,10 +33,9 @@ inline std::string manual_example() {
 }
 
 // tools/notices.py's check of a licence against the game's link map: what it says is missing.
-inline CommandResult notices_missing_from(const std::string &licence) {
-    return run_command("'" QUORVANE_PYTHON "' '" QUORVANE_NOTICES_TOOL "' check '" QUORVANE_LINK_MAP
-                       "' '" QUORVANE_LINKED_SOURCES "' '" +
-                       licence + "' 2>&1");
+inline Outcome notices_missing_from(const std::string &licence) {
+    return run_command({QUORVANE_PYTHON, QUORVANE_NOTICES_TOOL, "check", QUORVANE_LINK_MAP,
+                        QUORVANE_LINKED_SOURCES, licence});
 }
 
 // The zip's licence: the game's own first, as ours gives it; then, for every library that the
@@ -49,7 +48,7 @@ inline void expect_our_licence_then_every_notice(const std::string &licence_path
     EXPECT_EQ(ours, licence.substr(0, ours.size()));
     const auto missing = notices_missing_from(licence_path);
     EXPECT_EQ("", missing.output);
-    EXPECT_EQ(0, missing.status);
+    EXPECT_EQ(0, missing.exit_code);
 }
 
 #endif

@@ -6,18 +6,9 @@
 
 #include "game_process.h"
 
-#include <string>
-#include <vector>
-
-// A game's command line, up to and with the game's own arguments, and its whole environment.
-struct GameCommand {
-    std::vector<std::string> argv;
-    std::vector<std::string> env;
-};
-
-// Made whole in the test process before the fork: the child only execs, as a child of a
-// process that may run threads must.
-GameCommand game_command(const Launch &launch);
+// The game's command line, up to and with the game's own arguments, and its whole
+// environment.
+Program game_command(const Launch &launch);
 
 // In the child, just before it runs the game.
 void prepare_game_start();

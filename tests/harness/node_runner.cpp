@@ -4,8 +4,8 @@
 #include "game_environment.h"
 #include "game_runner.h"
 
-GameCommand game_command(const Launch &launch) {
-    GameCommand command{{QUORVANE_NODE}, inherited_environment({"NODE_OPTIONS"})};
+Program game_command(const Launch &launch) {
+    Program command{{QUORVANE_NODE}, inherited_environment({"NODE_OPTIONS"})};
     if (!launch.real_clock) {
         command.argv.insert(command.argv.end(), {"--require", QUORVANE_FIXED_CLOCK_SCRIPT});
         command.env.push_back(fixed_second_setting());

@@ -7,9 +7,9 @@
 
 #include <sys/personality.h>
 
-GameCommand game_command(const Launch &launch) {
-    GameCommand command{{QUORVANE_WINE, QUORVANE_BINARY},
-                        {"WINEPREFIX=" QUORVANE_WINEPREFIX, "WINEDEBUG=-all"}};
+Program game_command(const Launch &launch) {
+    Program command{{QUORVANE_WINE, QUORVANE_BINARY},
+                    {"WINEPREFIX=" QUORVANE_WINEPREFIX, "WINEDEBUG=-all"}};
     command.argv.insert(command.argv.end(), launch.args.begin(), launch.args.end());
     // Nor does a Wine setting of the developer's own reach it.
     const auto inherited =
