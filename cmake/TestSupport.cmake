@@ -1,7 +1,8 @@
-# What every build of the tests shares: GoogleTest, quorvane_test() to add a test program,
-# cross_built_game_tests() to add one for a cross-built release's game, test_timeout, the
-# fixed clock the games run on, and game_tests, the tests that play a game through pipes (the
-# Linux game, the Windows zip's under Wine, the web zip's under Node).
+# What every build of the tests shares: GoogleTest, what the tests know of the game
+# (GameFacts.cmake), quorvane_test() to add a test program, cross_built_game_tests() to add
+# one for a cross-built release's game, test_timeout, the fixed clock the games run on, and
+# game_tests, the tests that play a game through pipes (the Linux game, the Windows zip's
+# under Wine, the web zip's under Node).
 # What starts and drives a game is in tests/harness/; the tests, and their own account of the
 # game, are in tests/.
 include_guard(GLOBAL)
@@ -10,6 +11,7 @@ enable_testing()
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 include(GoogleTest)
+include(cmake/GameFacts.cmake)
 # Generous: only a hung test comes near it, even with every game under valgrind.
 set(test_timeout 600)
 # The programs that a zip's tests run, found with find_program(... ${needed_by_tests}), may be
@@ -24,11 +26,12 @@ endif()
 # whose tests carry its name as their label (ctest -L), with the PROPERTIES given besides.
 # They are listed when the tests run rather than when they are built, so building needs only
 # the compiler (a cross-build cannot run the test programs). Each is told where the guesses
-# that lose a game are listed (tests/never_drawn.h reads them).
+# that lose a game are listed (tests/never_drawn.h reads them), and finds game_facts.h.
 function(quorvane_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PROPERTIES")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${game_facts_include})
   target_compile_definitions(${name} PRIVATE
     QUORVANE_NEVER_DRAWN_FILE="${CMAKE_CURRENT_SOURCE_DIR}/tests/never_drawn.txt")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

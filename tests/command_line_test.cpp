@@ -2,6 +2,7 @@
 // never a game.
 #include "exit_status.h"
 #include "harness/game_process.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(Options, HelpSaysHowToPlayAndExits) {
     EXPECT_TRUE(mentions_each(outcome.output, {"--help", "--version", "Exit status:", " 2  "}));
     // Nothing after the help's last line: neither the version nor a game.
     EXPECT_TRUE(ends_with(outcome.output, "\nSee " + kManual + " for the whole game.\n"));
-    EXPECT_EQ(std::string::npos, outcome.output.find("Welcome"));
+    EXPECT_EQ(std::string::npos, outcome.output.find(kWelcome));
     EXPECT_EQ("", outcome.errors);
     EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);
 }
@@ -70,8 +71,7 @@ class BadArguments : public testing::TestWithParam<BadUsage> {};
 
 TEST_P(BadArguments, AreRefusedOnStandardErrorWithoutAGame) {
     const auto outcome = run_with(GetParam().args);
-    EXPECT_EQ(GetParam().complaint + "\nTry 'quorvane --help' for more information.\n",
-              outcome.errors);
+    EXPECT_EQ(GetParam().complaint + "\n" + game_facts::kTryHelp + "\n", outcome.errors);
     EXPECT_EQ("", outcome.output);
     EXPECT_EQ(kExitTrouble, outcome.exit_code);
 }
@@ -79,23 +79,24 @@ TEST_P(BadArguments, AreRefusedOnStandardErrorWithoutAGame) {
 INSTANTIATE_TEST_SUITE_P(
     Usage, BadArguments,
     testing::Values(
-        BadUsage{"ShortOption", {"-x"}, "quorvane: invalid option -- 'x'"},
+        BadUsage{"ShortOption", {"-x"}, filled(game_facts::kInvalidOption, "x")},
         // Not taken for --help, which has no short form.
-        BadUsage{"ShortH", {"-h"}, "quorvane: invalid option -- 'h'"},
-        BadUsage{"LongOption", {"--bogus"}, "quorvane: unrecognized option '--bogus'"},
-        BadUsage{
-            "LongOptionWithAValue", {"--bogus=1"}, "quorvane: unrecognized option '--bogus=1'"},
-        BadUsage{"Operand", {"foo"}, "quorvane: extra operand 'foo'"},
-        BadUsage{"OperandAfterNothing", {"--", "1234"}, "quorvane: extra operand '1234'"},
+        BadUsage{"ShortH", {"-h"}, filled(game_facts::kInvalidOption, "h")},
+        BadUsage{"LongOption", {"--bogus"}, filled(game_facts::kUnrecognizedOption, "--bogus")},
+        BadUsage{"LongOptionWithAValue",
+                 {"--bogus=1"},
+                 filled(game_facts::kUnrecognizedOption, "--bogus=1")},
+        BadUsage{"Operand", {"foo"}, filled(game_facts::kExtraOperand, "foo")},
+        BadUsage{"OperandAfterNothing", {"--", "1234"}, filled(game_facts::kExtraOperand, "1234")},
         BadUsage{"OptionWithAValue",
                  {"--help=yes"},
-                 "quorvane: option '--help' doesn't allow an argument"},
+                 filled(game_facts::kOptionTakesNoArgument, "--help")},
         // An empty name begins every option's.
         BadUsage{"AmbiguousOption",
                  {"--=1"},
-                 "quorvane: option '--=1' is ambiguous; possibilities: '--help' '--version'"},
+                 filled(game_facts::kAmbiguousOption, "--=1") + " '--help' '--version'"},
         // Named in full, however it was shortened.
         BadUsage{"ShortenedOptionWithAValue",
                  {"--ver=1"},
-                 "quorvane: option '--version' doesn't allow an argument"}),
+                 filled(game_facts::kOptionTakesNoArgument, "--version")}),
     testing::PrintToStringParamName());

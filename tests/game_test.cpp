@@ -75,7 +75,7 @@ std::string code_for_second(std::time_t second) {
         const int ones = generator.next() % 9;
         auto code =
             std::to_string((thousands * 1000 + hundreds * 100 + tens * 10 + ones) % 8854 + 1023);
-        if (std::set<char>(code.begin(), code.end()).size() == 4) {
+        if (std::set<char>(code.begin(), code.end()).size() == kCodeLength) {
             return code;
         }
     }
@@ -113,7 +113,7 @@ class LostGames : public testing::TestWithParam<LostCase> {};
 TEST_P(LostGames, ShowEveryFeedbackLineAndRevealTheCode) {
     const auto outcome = run_game(GetParam().input);
     const auto code = revealed_code(outcome.output);
-    ASSERT_EQ(4U, code.size()) << outcome.output;
+    ASSERT_EQ(kCodeLength, code.size()) << outcome.output;
     EXPECT_EQ(kWelcome + lost_turns(code) + game_over(code), outcome.output);
     EXPECT_EQ("", outcome.errors);
     EXPECT_EQ(kExitPlayedToItsEnd, outcome.exit_code);

@@ -1,12 +1,32 @@
 // The manual page: it renders cleanly and quotes every message the game prints.
 #include "command_output.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The page's word for what each placeholder of the game's texts stands for.
+const std::map<std::string, std::string> kPlaceholderWords = {
+    {"number", "n"},          {"code", "code"},       {"reason", "reason"},   {"letter", "x"},
+    {"argument", "--option"}, {"option", "--option"}, {"operand", "argument"}};
+
+// The text as the page quotes it: its placeholder, if it has one, in the page's word, and
+// with no space at the end, where the page's line ends.
+std::string as_quoted(const std::string &text) {
+    const auto open = text.find('{');
+    auto quoted =
+        open == std::string::npos
+            ? text
+            : filled(text,
+                     kPlaceholderWords.at(text.substr(open + 1, text.find('}', open) - open - 1)));
+    quoted.erase(quoted.find_last_not_of(' ') + 1);
+    return quoted;
+}
 
 // In the C locale: what groff says, and how it renders, is then the same on every machine.
 Outcome groff(std::vector<std::string> options, Errors errors = Errors::with_output) {
@@ -33,16 +53,15 @@ TEST(ManPage, QuotesEveryMessage) {
     const auto rendered = groff({"-Tascii", "-P-cbou"}, Errors::apart);
     ASSERT_EQ(0, rendered.exit_code) << rendered.errors;
     const auto &page = rendered.output;
-    for (const auto &message :
-         {"Welcome to Quorvane!", "I'm thinking of a 4 digit code, with numbers between 0 and 9",
-          "Dublicate values are not allowed.", "Can you break the code in just 10 guesses?",
-          "Guess n:", "Please Enter a valid guess", "You solved it!", "-----GAME OVER-----",
-          "You ran out of guesses", "The guess of the computer was: code",
-          "Press [enter] to exit game...", "quorvane: write error: reason",
-          "quorvane: read error: reason", "quorvane: invalid option -- 'x'",
-          "quorvane: unrecognized option '--option'",
-          "quorvane: option '--option' doesn't allow an argument",
-          "quorvane: extra operand 'argument'", "Try 'quorvane --help' for more information."}) {
-        EXPECT_NE(std::string::npos, page.find(message)) << message;
+    std::vector<std::string> messages = game_facts::kWelcome;
+    messages.insert(messages.end(), game_facts::kGameOver.begin(), game_facts::kGameOver.end());
+    messages.insert(messages.end(),
+                    {game_facts::kPrompt, game_facts::kInvalid, game_facts::kSolved,
+                     game_facts::kReveal, game_facts::kPressEnter, game_facts::kWriteError,
+                     game_facts::kReadError, game_facts::kInvalidOption,
+                     game_facts::kUnrecognizedOption, game_facts::kOptionTakesNoArgument,
+                     game_facts::kExtraOperand, game_facts::kTryHelp});
+    for (const auto &message : messages) {
+        EXPECT_NE(std::string::npos, page.find(as_quoted(message))) << as_quoted(message);
     }
 }

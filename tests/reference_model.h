@@ -45,7 +45,7 @@ class LineSource {
 };
 
 inline bool acceptable_guess(const std::string &line) {
-    if (line.size() != 4 || line.find_first_not_of("0123456789") != std::string::npos ||
+    if (line.size() != kCodeLength || line.find_first_not_of("0123456789") != std::string::npos ||
         line.front() == '0') {
         return false;
     }

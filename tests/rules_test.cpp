@@ -110,7 +110,7 @@ std::set<std::string> every_drawable_code() {
 // Checked by counting, without the game's own helpers.
 testing::AssertionResult is_a_possible_code(const std::string &code) {
     const std::set<char> digits(code.begin(), code.end());
-    if (code.size() != 4 || digits.size() != 4 ||
+    if (code.size() != kCodeLength || digits.size() != kCodeLength ||
         code.find_first_not_of("0123456789") != std::string::npos || code.front() == '0') {
         return testing::AssertionFailure() << code << " is not four different digits, 0 not first";
     }

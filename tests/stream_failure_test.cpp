@@ -16,8 +16,17 @@
 namespace {
 
 constexpr int kKilledByBrokenPipe = 128 + SIGPIPE;
-const std::string kNoSpace = "quorvane: write error: No space left on device\n";
-const std::string kBrokenPipe = "quorvane: write error: Broken pipe\n";
+// What the game says of a failed read or write, with the C library's reason.
+std::string read_error(const std::string &reason) {
+    return filled(game_facts::kReadError, reason) + "\n";
+}
+
+std::string write_error(const std::string &reason) {
+    return filled(game_facts::kWriteError, reason) + "\n";
+}
+
+const std::string kNoSpace = write_error("No space left on device");
+const std::string kBrokenPipe = write_error("Broken pipe");
 // Windows has no SIGPIPE, and Node, which runs the browser game, ignores it.
 constexpr bool kEndedBySigpipe = !kWindowsGame && !kWebGame;
 
@@ -49,10 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     WriteFailure, UnwritableOutput,
     testing::Values(
         WriteCase{"GameIntoAFullDevice", {}, Stream::file("/dev/full"), kNoSpace},
-        WriteCase{"GameIntoAClosedOutput",
-                  {},
-                  Stream::closed(),
-                  "quorvane: write error: Bad file descriptor\n"},
+        WriteCase{
+            "GameIntoAClosedOutput", {}, Stream::closed(), write_error("Bad file descriptor")},
         WriteCase{"HelpIntoAFullDevice", {"--help"}, Stream::file("/dev/full"), kNoSpace},
         WriteCase{"VersionIntoAFullDevice", {"--version"}, Stream::file("/dev/full"), kNoSpace}),
     testing::PrintToStringParamName());
@@ -102,19 +109,19 @@ TEST_P(UnreadableInput, EndsWithAReadError) {
     if (kWindowsGame) {
         // Wine's C library gives the same reason for both, "Invalid argument"; Windows itself
         // lets no directory be a standard input.
-        EXPECT_EQ(0U, outcome.errors.rfind("quorvane: read error: ", 0)) << outcome.errors;
+        EXPECT_EQ(0U, outcome.errors.rfind(filled(game_facts::kReadError, ""), 0))
+            << outcome.errors;
     } else {
         EXPECT_EQ(GetParam().errors, outcome.errors);
     }
     EXPECT_EQ(kExitTrouble, outcome.exit_code);
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadFailure, UnreadableInput,
-                         testing::Values(ReadCase{"Directory", Stream::file("/"),
-                                                  "quorvane: read error: Is a directory\n"},
-                                         ReadCase{"ClosedInput", Stream::closed(),
-                                                  "quorvane: read error: Bad file descriptor\n"}),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(
+    ReadFailure, UnreadableInput,
+    testing::Values(ReadCase{"Directory", Stream::file("/"), read_error("Is a directory")},
+                    ReadCase{"ClosedInput", Stream::closed(), read_error("Bad file descriptor")}),
+    testing::PrintToStringParamName());
 
 #ifdef QUORVANE_WEB_GAME
 // Node opens /dev/null in place of a standard stream it was started without, before the game

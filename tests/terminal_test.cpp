@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kHungUp = "quorvane: read error: Input/output error\n";
+const std::string kHungUp = filled(game_facts::kReadError, "Input/output error") + "\n";
 // The terminal turns each line feed the game writes into a carriage return and line feed.
 const std::string kPressEnterShown = with_crlf(kPressEnter);
 

@@ -1,28 +1,49 @@
-// What the game is expected to show, written out independently of the game's own code.
+// What the game is expected to show, built from what the tests know of the game: its texts
+// and numbers, written once, independently of the game's own code, in tests/game-facts.json
+// (game_facts.h has them as C++ constants).
 #ifndef TRANSCRIPT_H
 #define TRANSCRIPT_H
 
+#include "game_facts.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
-const std::string kWelcome = "Welcome to Quorvane!\n"
-                             "I'm thinking of a 4 digit code, with numbers between 0 and 9\n"
-                             "Dublicate values are not allowed.\n"
-                             "Can you break the code in just 10 guesses?\n";
-const std::string kInvalid = "Please Enter a valid guess\n";
-const std::string kPressEnter = "\nPress [enter] to exit game...";
-const std::string kSolved = "You solved it!\n" + kPressEnter;
-const std::string kRevealPrefix = "The guess of the computer was: ";
+// The text with its placeholder, a word in braces as "{code}", replaced by value.
+inline std::string filled(const std::string &text, const std::string &value) {
+    const auto open = text.find('{');
+    if (open == std::string::npos) {
+        return text;
+    }
+    return text.substr(0, open) + value + text.substr(text.find('}', open) + 1);
+}
+
+// The lines as the game shows them, each ended by a line feed.
+inline std::string shown_lines(const std::vector<std::string> &lines) {
+    std::string text;
+    for (const auto &line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+const std::string kWelcome = shown_lines(game_facts::kWelcome);
+const std::string kInvalid = game_facts::kInvalid + "\n";
+const std::string kPressEnter = "\n" + game_facts::kPressEnter;
+const std::string kSolved = game_facts::kSolved + "\n" + kPressEnter;
+const std::string kRevealPrefix = filled(game_facts::kReveal, "");
 
 // A game's turns: after this many guesses, none of them the code, the game is lost.
-constexpr int kGuesses = 10;
+constexpr int kGuesses = game_facts::kMaxGuesses;
+constexpr std::size_t kCodeLength = game_facts::kCodeLength;
 
 inline std::string prompt(int guess_number) {
-    return "Guess " + std::to_string(guess_number) + ": ";
+    return filled(game_facts::kPrompt, std::to_string(guess_number));
 }
 
 inline std::string game_over(const std::string &code) {
-    return "\n-----GAME OVER-----\nYou ran out of guesses\n" + kRevealPrefix + code + "\n" +
+    return "\n" + shown_lines(game_facts::kGameOver) + filled(game_facts::kReveal, code) + "\n" +
            kPressEnter;
 }
 
@@ -44,7 +65,7 @@ inline std::string feedback(const std::string &guess, const std::string &code) {
 // The code a lost game revealed, or "" if it revealed none.
 inline std::string revealed_code(const std::string &output) {
     const auto at = output.rfind(kRevealPrefix);
-    return at == std::string::npos ? "" : output.substr(at + kRevealPrefix.size(), 4);
+    return at == std::string::npos ? "" : output.substr(at + kRevealPrefix.size(), kCodeLength);
 }
 
 // The input lines joined, each ended by ending.

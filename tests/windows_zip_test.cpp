@@ -103,8 +103,9 @@ TEST(WindowsZip, ReadmeIsThePlayersOwn) {
 TEST(WindowsZip, ManualIsTheManualPageAsHtml) {
     const auto page = file_text(kUnpacked + "quorvane.html");
     EXPECT_EQ(0U, page.rfind("<!DOCTYPE html>", 0));
-    for (const auto *text : {"<title>QUORVANE(6)</title>", "Dublicate values are not allowed.",
-                             "Press [enter] to exit game..."}) {
+    auto texts = game_facts::kWelcome;
+    texts.insert(texts.end(), {"<title>QUORVANE(6)</title>", game_facts::kPressEnter});
+    for (const auto &text : texts) {
         EXPECT_NE(std::string::npos, page.find(text)) << text;
     }
 }

@@ -2,6 +2,7 @@
 #ifndef GAME_PROCESS_H
 #define GAME_PROCESS_H
 
+#include "game_facts.h"
 #include "process.h"
 
 #include <ctime>
@@ -27,8 +28,9 @@ constexpr bool kWebGame = false;
 #endif
 
 // Unless a test asks for the real clock, every game runs with the clock held at this second
-// (2026-12-15 12:00:00 UTC), so every game draws the same code however slowly it runs.
-constexpr std::time_t kFixedSecond = 1797336000;
+// (2026-12-15 12:00:00 UTC, tests/game-facts.json says), so every game draws the same code
+// however slowly it runs.
+constexpr std::time_t kFixedSecond = game_facts::kFixedSecond;
 
 // How a game is started: its streams and signals, and its arguments and clock.
 struct Launch : Setup {
