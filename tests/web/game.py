@@ -3,30 +3,28 @@ them, its marks, the guesses its draw never makes, and the clock that the tests 
 every game draws the same code. No browser here: the page's tests and the screen reader's
 share it."""
 
+import json
 import pathlib
 import shutil
 
 TESTS = pathlib.Path(__file__).resolve().parent.parent
 
-WELCOME = [
-    "Welcome to Quorvane!",
-    "I'm thinking of a 4 digit code, with numbers between 0 and 9",
-    "Dublicate values are not allowed.",
-    "Can you break the code in just 10 guesses?",
-]
-INVALID = "Please Enter a valid guess"
-SOLVED = "You solved it!"
-GAME_OVER = ["-----GAME OVER-----", "You ran out of guesses"]
-REVEAL_PREFIX = "The guess of the computer was: "
-PRESS_ENTER = "Press [enter] to exit game..."
+# The game's texts and numbers, and the second its clock is held at, as the C++ tests know them.
+FACTS = json.loads((TESTS / "game-facts.json").read_text(encoding="utf-8"))
+WELCOME = FACTS["welcome"]
+INVALID = FACTS["invalid"]
+SOLVED = FACTS["solved"]
+GAME_OVER = FACTS["gameOver"]
+REVEAL_PREFIX = FACTS["reveal"].format(code="")
+PRESS_ENTER = FACTS["pressEnter"]
 # What the page says of a guess that has no mark.
 NO_MARKS_SAID = "No digit in the code."
-MAX_GUESSES = 10
-CODE_LENGTH = 4
+MAX_GUESSES = FACTS["maxGuesses"]
+CODE_LENGTH = FACTS["codeLength"]
 # Valid guesses the game's draw never makes, so a game of them alone is lost.
 NEVER_DRAWN = (TESTS / "never_drawn.txt").read_text().split()
 
-FIXED_SECOND = 1797336000
+FIXED_SECOND = FACTS["fixedSecond"]
 FIXED_CLOCK = TESTS / "harness" / "fixed_clock.js"
 # Where a page's copy holds the clock, loaded before the page's own scripts.
 CLOCK_IN_PAGE = "quorvane-test-clock.js"
