@@ -1,8 +1,8 @@
 # What every build of the tests shares: GoogleTest, what the tests know of the game
-# (GameFacts.cmake), quorvane_test() to add a test program, cross_built_game_tests() to add
-# one for a cross-built release's game, test_timeout, the fixed clock the games run on, and
-# game_tests, the tests that play a game through pipes (the Linux game, the Windows zip's
-# under Wine, the web zip's under Node).
+# (GameFacts.cmake), quorvane_test() to add a test program, game_test_program() to add one of
+# the tests that play a game through pipes (the Linux game, the Windows zip's under Wine, the
+# web zip's under Node), cross_built_game_tests() to add one for a cross-built release's game,
+# test_timeout, and the fixed clock the games run on.
 # What starts and drives a game is in tests/harness/; the tests, and their own account of the
 # game, are in tests/.
 include_guard(GLOBAL)
@@ -36,6 +36,32 @@ function(quorvane_test name)
     QUORVANE_NEVER_DRAWN_FILE="${CMAKE_CURRENT_SOURCE_DIR}/tests/never_drawn.txt")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
+endfunction()
+
+# game_test_program(NAME SOURCES source... [PROPERTIES property value...]): the test program
+# NAME of the tests that play the real game through pipes, as they play a Linux, a Windows or
+# a browser game, with the SOURCES that start that game (tests/harness/*_runner.cpp) and any
+# tests of its own. They are told the version the game says it is, and where the README is,
+# whose example game one of them plays.
+function(game_test_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PROPERTIES")
+  quorvane_test(${name}
+    SOURCES
+      tests/command_line_test.cpp
+      tests/harness/game_process.cpp
+      tests/harness/process.cpp
+      tests/game_test.cpp
+      tests/input_limits_test.cpp
+      tests/interactive_test.cpp
+      tests/model_test.cpp
+      tests/readme_test.cpp
+      tests/stream_failure_test.cpp
+      ${arg_SOURCES}
+    PROPERTIES ${arg_PROPERTIES})
+  target_compile_definitions(${name} PRIVATE
+    QUORVANE_VERSION="${PROJECT_VERSION}"
+    QUORVANE_README="${CMAKE_CURRENT_SOURCE_DIR}/README.md")
+  target_link_libraries(${name} PRIVATE Threads::Threads)
 endfunction()
 
 # find_release_zip(FOLDER NAME MAKER BUILD_VARIABLE ZIP_VARIABLE): NAME.zip, the zip that the
@@ -72,8 +98,8 @@ endfunction()
 #                        [PROPERTIES property value...] [BYPRODUCTS member...]):
 # in the folder of make test-windows or make test-web, which builds the tests alone, the test
 # program NAME for the game of ZIP_NAME.zip, which the cross-build in the folder that the
-# setting SETTING names made (MAKER makes it): game_tests and the SOURCES that start that
-# game, built once the zip is unpacked here. BYPRODUCTS names members of the zip that the
+# setting SETTING names made (MAKER makes it): a game_test_program() with the SOURCES that
+# start that game, built once the zip is unpacked here. BYPRODUCTS names members of the zip that the
 # build is to know it unpacks. Sets cross_build, the cross-build's folder as an absolute
 # path, cross_built_zip, its zip, and unpacked_release, the zip's folder, unpacked.
 function(cross_built_game_tests name setting zip_name maker)
@@ -87,9 +113,7 @@ function(cross_built_game_tests name setting zip_name maker)
   list(TRANSFORM arg_BYPRODUCTS PREPEND ${folder}/)
   unpack_release(${zip} ${unpacked} cross_built_game BYPRODUCTS ${arg_BYPRODUCTS})
 
-  quorvane_test(${name} SOURCES ${game_tests} ${arg_SOURCES} PROPERTIES ${arg_PROPERTIES})
-  target_compile_definitions(${name} PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}")
-  target_link_libraries(${name} PRIVATE Threads::Threads)
+  game_test_program(${name} SOURCES ${arg_SOURCES} PROPERTIES ${arg_PROPERTIES})
   add_dependencies(${name} cross_built_game)
   set(cross_build ${build} PARENT_SCOPE)
   set(cross_built_zip ${zip} PARENT_SCOPE)
@@ -101,15 +125,3 @@ endfunction()
 add_library(quorvane_fixed_clock MODULE tests/harness/fixed_clock.cpp)
 target_compile_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
 target_link_options(quorvane_fixed_clock PRIVATE -fno-sanitize=all)
-
-# The tests that play the real game through pipes, as they play a Linux or a Windows game;
-# each program adds the way it starts its game (tests/harness/*_runner.cpp).
-set(game_tests
-  tests/command_line_test.cpp
-  tests/harness/game_process.cpp
-  tests/harness/process.cpp
-  tests/game_test.cpp
-  tests/input_limits_test.cpp
-  tests/interactive_test.cpp
-  tests/model_test.cpp
-  tests/stream_failure_test.cpp)

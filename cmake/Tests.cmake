@@ -7,8 +7,8 @@ quorvane_test(quorvane_rules_test SOURCES tests/rules_test.cpp)
 target_include_directories(quorvane_rules_test PRIVATE src)
 
 # These run the real game, so they are built after it and told where it is.
-quorvane_test(quorvane_game_test
-  SOURCES ${game_tests} tests/harness/linux_runner.cpp tests/terminal_test.cpp)
+game_test_program(quorvane_game_test
+  SOURCES tests/harness/linux_runner.cpp tests/terminal_test.cpp)
 set(sanitizer_runtime "")
 if(QUORVANE_SANITIZE)
   # GCC links the game to AddressSanitizer's shared runtime, which must come before
@@ -24,10 +24,9 @@ if(QUORVANE_SANITIZE)
 endif()
 target_compile_definitions(quorvane_game_test PRIVATE
   QUORVANE_BINARY="$<TARGET_FILE:quorvane>"
-  QUORVANE_VERSION="${PROJECT_VERSION}"
   QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>"
   QUORVANE_SANITIZER_RUNTIME="${sanitizer_runtime}")
-target_link_libraries(quorvane_game_test PRIVATE Threads::Threads util)
+target_link_libraries(quorvane_game_test PRIVATE util)
 add_dependencies(quorvane_game_test quorvane quorvane_fixed_clock)
 
 # The tools that check these files run straight from the tests, with no shell between

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <set>
 #include <string>
@@ -28,57 +26,6 @@ std::string lost_turns(const std::string &code) {
 std::string without_last_byte(std::string text) {
     text.pop_back();
     return text;
-}
-
-// The game's generator, seeded with that second as the game seeds it: the Linux game's is
-// the C library's that this test uses too; the Windows game's is the Microsoft C runtime's,
-// and the browser game's is musl's (in the WASI C library), whose rules are published.
-enum class Generator { c_library, microsoft, musl };
-constexpr Generator kGenerator = kWindowsGame ? Generator::microsoft
-                                 : kWebGame   ? Generator::musl
-                                              : Generator::c_library;
-
-class GameGenerator {
-  public:
-    explicit GameGenerator(std::time_t second)
-        : state_(static_cast<std::uint32_t>(second)),
-          musl_state_(static_cast<std::uint32_t>(second) - 1U) {
-        std::srand(static_cast<unsigned>(second));
-    }
-
-    int next() {
-        switch (kGenerator) {
-        case Generator::microsoft:
-            state_ = state_ * 214013U + 2531011U;
-            return static_cast<int>((state_ >> 16U) & 0x7fffU);
-        case Generator::musl:
-            musl_state_ = musl_state_ * 6364136223846793005ULL + 1U;
-            return static_cast<int>(musl_state_ >> 33U);
-        case Generator::c_library:
-            break;
-        }
-        return std::rand();
-    }
-
-  private:
-    std::uint32_t state_;
-    std::uint64_t musl_state_;
-};
-
-// The code a game started in that second draws, worked out here from the same generator.
-std::string code_for_second(std::time_t second) {
-    GameGenerator generator(second);
-    for (;;) {
-        const int thousands = generator.next() % 9;
-        const int hundreds = generator.next() % 9;
-        const int tens = generator.next() % 9;
-        const int ones = generator.next() % 9;
-        auto code =
-            std::to_string((thousands * 1000 + hundreds * 100 + tens * 10 + ones) % 8854 + 1023);
-        if (std::set<char>(code.begin(), code.end()).size() == kCodeLength) {
-            return code;
-        }
-    }
 }
 
 } // namespace

@@ -33,8 +33,8 @@ inline std::string joined(const std::vector<std::string> &parts, const char *sep
 // to hold.
 const std::string kFixedSecondVariable = "QUORVANE_FIXED_SECOND";
 
-inline std::string fixed_second_setting() {
-    return kFixedSecondVariable + "=" + std::to_string(kFixedSecond);
+inline std::string fixed_second_setting(const Launch &launch) {
+    return kFixedSecondVariable + "=" + std::to_string(launch.held_second);
 }
 
 // The test run's environment, less what a runner sets itself where the game needs it (the
@@ -92,7 +92,7 @@ inline void preload_clock(std::vector<std::string> &env, const Launch &launch,
         preloads.names.push_back(env_value("LD_PRELOAD"));
     } else {
         preloads.add(fixed_clock);
-        env.push_back(fixed_second_setting());
+        env.push_back(fixed_second_setting(launch));
     }
     preloads.folders.push_back(env_value("LD_LIBRARY_PATH"));
     env.push_back("LD_PRELOAD=" + joined(preloads.names, " "));

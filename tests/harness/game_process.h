@@ -27,15 +27,16 @@ constexpr bool kWebGame = true;
 constexpr bool kWebGame = false;
 #endif
 
-// Unless a test asks for the real clock, every game runs with the clock held at this second
-// (2026-12-15 12:00:00 UTC, tests/game-facts.json says), so every game draws the same code
-// however slowly it runs.
+// Unless a test asks for another second or the real clock, every game runs with the clock
+// held at this second (2026-12-15 12:00:00 UTC, tests/game-facts.json says), so every game
+// draws the same code however slowly it runs.
 constexpr std::time_t kFixedSecond = game_facts::kFixedSecond;
 
 // How a game is started: its streams and signals, and its arguments and clock.
 struct Launch : Setup {
     std::vector<std::string> args;
     bool real_clock = false;
+    std::time_t held_second = kFixedSecond; // where the clock is not the real one
 };
 
 // Feeds the whole of input to the game's standard input, closes it, and waits for the end.

@@ -8,7 +8,7 @@ Program game_command(const Launch &launch) {
     Program command{{QUORVANE_NODE}, inherited_environment({"NODE_OPTIONS"})};
     if (!launch.real_clock) {
         command.argv.insert(command.argv.end(), {"--require", QUORVANE_FIXED_CLOCK_SCRIPT});
-        command.env.push_back(fixed_second_setting());
+        command.env.push_back(fixed_second_setting(launch));
     }
     command.argv.insert(command.argv.end(), {QUORVANE_PLAY_UNDER_NODE, QUORVANE_WEB_FOLDER});
     command.argv.insert(command.argv.end(), launch.args.begin(), launch.args.end());
