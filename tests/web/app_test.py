@@ -21,7 +21,7 @@ import threading
 import unittest
 
 import browsers
-import game
+from harness import game
 import page_test
 from browsers import WAIT_SECONDS
 from page_test import (

@@ -38,7 +38,7 @@ import subprocess
 import tempfile
 import time
 
-import bidi
+from harness import bidi
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromiumService
 from selenium.webdriver.common.action_chains import ActionChains

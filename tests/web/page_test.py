@@ -29,9 +29,9 @@ import unittest
 import urllib.parse
 
 import browsers
-import game
+from harness import game
 from browsers import WAIT_SECONDS
-from game import (
+from harness.game import (
     CODE_LENGTH,
     MAX_GUESSES,
     NEVER_DRAWN,

@@ -35,8 +35,8 @@ import tempfile
 import time
 import unittest
 
-import game
-from game import (
+from harness import game
+from harness.game import (
     GAME_OVER,
     INVALID,
     MAX_GUESSES,

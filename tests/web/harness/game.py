@@ -7,7 +7,7 @@ import json
 import pathlib
 import shutil
 
-TESTS = pathlib.Path(__file__).resolve().parent.parent
+TESTS = pathlib.Path(__file__).resolve().parents[2]
 
 # The game's texts and numbers, and the second its clock is held at, as the C++ tests know them.
 FACTS = json.loads((TESTS / "game-facts.json").read_text(encoding="utf-8"))

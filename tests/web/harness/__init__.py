@@ -1,0 +1,3 @@
+"""What the web tests start and drive the page with, apart from the tests themselves: the
+test programs (tests/web/*_test.py) import these modules, and no test program imports
+another."""
