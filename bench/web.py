@@ -32,7 +32,8 @@ import threading
 
 # The page tests' driver of browsers, Chromium's here.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
-import browsers  # noqa: E402
+from harness import browsers  # noqa: E402
+from harness.wait import WAIT_SECONDS  # noqa: E402
 
 RUNS = 21
 TIME_GOAL = 1.10
@@ -73,7 +74,7 @@ def wait_for_first_prompt(browser, url):
         FIRST_WAIT,
     )
     if time is None:
-        sys.exit(f"bench/web.py: {url}: no first prompt in {browsers.WAIT_SECONDS} s")
+        sys.exit(f"bench/web.py: {url}: no first prompt in {WAIT_SECONDS} s")
     return time
 
 
@@ -91,7 +92,7 @@ def first_visit_weight(root, server, name):
             ".then(r => r && r.active && r.active.state === 'activated')"
         )
         if not active:
-            sys.exit(f"bench/web.py: {url}: no worker active in {browsers.WAIT_SECONDS} s")
+            sys.exit(f"bench/web.py: {url}: no worker active in {WAIT_SECONDS} s")
     finally:
         browser.quit()
     sent = collections.Counter()

@@ -20,10 +20,9 @@ import sys
 import threading
 import unittest
 
-import browsers
-from harness import game
 import page_test
-from browsers import WAIT_SECONDS
+from harness import browsers, game, processes
+from harness.wait import WAIT_SECONDS, wait_until
 from page_test import (
     ENDED,
     GAME_SCRIPT,
@@ -103,7 +102,7 @@ class BusyBoxSite:
 
     def __init__(self, folder):
         port = free_port()
-        self.process = browsers.start_process(
+        self.process = processes.start(
             [BUSYBOX, "httpd", "-f", "-p", f"127.0.0.1:{port}", "-h", str(folder)],
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
@@ -118,12 +117,12 @@ class BusyBoxSite:
             except OSError:
                 return self.process.poll() is not None
 
-        if not browsers.wait_until(answers) or self.process.poll() is not None:
+        if not wait_until(answers) or self.process.poll() is not None:
             self.stop()
             raise RuntimeError(f"quorvane: busybox httpd: not serving within {WAIT_SECONDS} s")
 
     def stop(self):
-        browsers.stop_process(self.process)
+        processes.stop(self.process)
 
 
 def next_release(page, folder):

@@ -28,9 +28,8 @@ import time
 import unittest
 import urllib.parse
 
-import browsers
-from harness import game
-from browsers import WAIT_SECONDS
+from harness import browsers, game
+from harness.wait import WAIT_SECONDS, wait_until
 from harness.game import (
     CODE_LENGTH,
     MAX_GUESSES,
@@ -369,7 +368,7 @@ class PageDriver:
         return self.js("return document.getElementById(arguments[0]).value", FIELD)
 
     def wait_until(self, condition, what):
-        if not browsers.wait_until(condition):
+        if not wait_until(condition):
             self.fail(f"waited {WAIT_SECONDS} s for {what}")
 
     def wait_for_screen(self, expected, state):
@@ -382,7 +381,7 @@ class PageDriver:
         )
         awaited = [state, utf16_length(expected)]
         # Waited for, bounded; if in vain, the comparison tells what the screen shows instead.
-        browsers.wait_until(lambda: self.js(seen, SCREEN, PROMPT) == awaited)
+        wait_until(lambda: self.js(seen, SCREEN, PROMPT) == awaited)
         self.assertEqual(self.screen(), expected)
         self.assertEqual(self.state(), state)
 

@@ -1,0 +1,190 @@
+"""What every engine's driver shares: the Browser the page tests and the benchmark drive,
+what Selenium does alike in Chromium and WebKitGTK, and a browser with a window on a desktop
+of its own. chromium.py, firefox.py and webkit.py each drive one engine; browsers.py opens
+one by name."""
+
+import time
+
+from harness import processes
+from harness.desktop import ENTER_KEY, Desktop
+from harness.wait import WAIT_SECONDS, wait_until
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+LIGHT = "light"
+DESKTOP_SIZE = (1280, 800)
+# The X server repeats a key held this long and more (its default delay is 660 ms).
+X_REPEAT_WAIT_SECONDS = 1.5
+
+
+def dying_with_tests(service_class):
+    """A Selenium driver's Service class whose driver, at the path given, starts as
+    processes.start() starts a command: setpriv runs it, in a process group of its own."""
+
+    class Service(service_class):
+        def __init__(self, program, **options):
+            super().__init__(processes.SETPRIV, popen_kw={"start_new_session": True}, **options)
+            self.program = program
+
+        def command_line_args(self):
+            return processes.DIE_WITH_PARENT[1:] + [self.program] + super().command_line_args()
+
+    return Service
+
+
+class Browser:
+    """What the page tests and the benchmark need of a browser, whichever the engine.
+    Sizes are CSS pixels; scripts are bodies of functions, given their arguments as
+    WebDriver's Execute Script gives them, and their promises are awaited."""
+
+    name = None
+    # The narrowest view the engine's window allows.
+    min_width = 1
+    # Whether the engine tells what the page logged as errors, and what it requested.
+    reports_console = True
+    reports_requests = True
+    # The most characters the engine keeps in a text field, where it has a limit.
+    field_limit = None
+
+    def __init__(self):
+        self.folder = processes.temporary_folder(self.name)
+        self.scheme = LIGHT
+
+    def quit(self):
+        processes.remove_folder(self.folder)
+
+    def wait_for(self, script, *args, seconds=WAIT_SECONDS):
+        """Runs script until it returns something true, at most seconds; returns that, or
+        None."""
+        found = []
+        wait_until(lambda: found.append(self.run(script, *args)) or found[-1], seconds)
+        return found[-1] or None
+
+    def element_script(self, element_id, body):
+        return self.run(
+            f"const element = document.getElementById(arguments[0]); {body}", element_id
+        )
+
+    def clear(self, element_id):
+        self.element_script(
+            element_id, "element.value = ''; element.dispatchEvent(new Event('input'));"
+        )
+
+    def viewport(self):
+        return tuple(self.run("return [innerWidth, innerHeight]"))
+
+
+class SeleniumBrowser(Browser):
+    """What Selenium does alike in Chromium and WebKitGTK."""
+
+    driver = None
+
+    def go(self, url):
+        self.driver.get(url)
+
+    def run(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def current_url(self):
+        return self.driver.current_url
+
+    def new_tab(self):
+        """Closes the page's tab for a new, empty one, as a player closes a page and later
+        opens it again."""
+        old = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        new = self.driver.current_window_handle
+        self.driver.switch_to.window(old)
+        self.driver.close()
+        self.driver.switch_to.window(new)
+
+    def type_into(self, element_id, keys):
+        element = self.driver.find_element(By.ID, element_id)
+        if keys:
+            element.send_keys(keys)
+        else:  # WebKitWebDriver refuses to type nothing
+            self.element_script(element_id, "element.focus();")
+
+    def click(self, element_id):
+        self.driver.find_element(By.ID, element_id).click()
+
+    def click_link(self, text):
+        self.driver.find_element(By.LINK_TEXT, text).click()
+
+    def paste_keys(self):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(
+            Keys.CONTROL
+        ).perform()
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(str(path))
+
+    def accessible_name(self, element_id):
+        return self.driver.find_element(By.ID, element_id).accessible_name
+
+    def quit_driver(self):
+        if self.driver is not None:
+            try:
+                self.driver.quit()
+            finally:
+                self.driver = None
+
+
+class OnXvfb:
+    """A browser with a window on a desktop of its own, which it closes as it quits, and
+    Enter as a real keyboard's, from the X server: held, it repeats as keys do. Needs
+    stop(), which stops the browser."""
+
+    desktop = None
+
+    def open_desktop(self):
+        self.desktop = Desktop(f"{self.name}-desktop")
+
+    def quit(self):
+        try:
+            self.stop()
+        finally:
+            self.desktop.close()
+            super().quit()
+
+    def window_pid(self):
+        raise NotImplementedError
+
+    def paste(self, text):
+        """Pastes text into the focused field through the X clipboard, with Ctrl+V."""
+        self.desktop.set_clipboard(text)
+        self.paste_keys()
+
+    def x_enter(self, action):
+        self.desktop.focus_window_of(self.window_pid())
+        self.desktop.xdotool(action, ENTER_KEY)
+
+    def press_enter(self):
+        self.x_enter("key")
+
+    def hold_enter(self):
+        self.x_enter("keydown")
+
+    def repeat_enter(self):
+        time.sleep(X_REPEAT_WAIT_SECONDS)
+
+    def release_enter(self):
+        self.x_enter("keyup")
+
+
+class SchemeAtStart:
+    """Light or dark as the browser takes it when it starts: a switch starts it again, on
+    the page it had open. Needs start(size, scheme) and stop()."""
+
+    def switch_scheme(self, size, scheme):
+        if scheme != self.scheme:
+            url = self.current_url()
+            self.stop()
+            self.start(size, scheme)
+            self.go(url)
+
+    def reset_view(self):
+        if self.scheme != LIGHT:
+            self.stop()
+            self.start(DESKTOP_SIZE, LIGHT)
