@@ -19,20 +19,18 @@ it must stay within TIME_GOAL of the minimal page's. A goal missed fails the run
 
 import collections
 import datetime
-import functools
 import gzip
-import http.server
 import os
 import pathlib
 import shutil
 import statistics
 import sys
 import tempfile
-import threading
 
 # The page tests' driver of browsers, Chromium's here.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
 from harness import browsers  # noqa: E402
+from harness.server import Site  # noqa: E402
 from harness.wait import WAIT_SECONDS  # noqa: E402
 
 RUNS = 21
@@ -47,25 +45,6 @@ def gzipped(path):
     return len(gzip.compress(path.read_bytes(), 9, mtime=0))
 
 
-class LoggingHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the folder, and notes (path, status) of each answer in its server's log."""
-
-    def log_request(self, code="-", size="-"):
-        self.server.log.append((self.path.split("?")[0], int(code)))
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(root):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(LoggingHandler, directory=str(root))
-    )
-    server.log = []
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
 def wait_for_first_prompt(browser, url):
     """Milliseconds from the navigation's start to the program's first wait."""
     time = browser.wait_for(
@@ -78,13 +57,13 @@ def wait_for_first_prompt(browser, url):
     return time
 
 
-def first_visit_weight(root, server, name):
-    """The bytes, gzipped, of each file sent in full on a first visit to root/name/, in a
-    browser of its own."""
+def first_visit_weight(site, name):
+    """The bytes, gzipped, of each file sent in full on a first visit to the site's folder
+    name, in a browser of its own."""
     browser = browsers.open_browser("chromium")
     try:
-        seen = len(server.log)
-        url = f"http://127.0.0.1:{server.server_address[1]}/{name}/index.html"
+        seen = len(site.requests)
+        url = f"{site.base_url}{name}/index.html"
         browser.go(url)
         wait_for_first_prompt(browser, url)
         active = browser.wait_for(
@@ -96,9 +75,9 @@ def first_visit_weight(root, server, name):
     finally:
         browser.quit()
     sent = collections.Counter()
-    for path, status in server.log[seen:]:
+    for path, status in site.requests[seen:]:
         if status == OK:
-            sent[path] += gzipped(root / path.lstrip("/"))
+            sent[path] += gzipped(site.folder / path.lstrip("/"))
     return sent
 
 
@@ -141,22 +120,21 @@ def main():
         shutil.copytree(page, root / "game")
         shutil.copytree(page, root / "minimal")
         shutil.copyfile(minimal_game, root / "minimal" / GAME)
-        server = serve(root)
+        site = Site(root, "/")
         try:
-            origin = f"http://127.0.0.1:{server.server_address[1]}"
-            weights = {name: first_visit_weight(root, server, name) for name in ("game", "minimal")}
+            weights = {name: first_visit_weight(site, name) for name in ("game", "minimal")}
             times = {"game": [], "minimal": []}
             browser = browsers.open_browser("chromium", cache=False)
             try:
                 # Each page first every other run: neither gains from going second.
                 for run in range(RUNS):
                     for name in sorted(times, reverse=run % 2 == 1):
-                        url = f"{origin}/{name}/index.html"
-                        times[name].append(first_wait_ms(browser, origin, url))
+                        url = f"{site.base_url}{name}/index.html"
+                        times[name].append(first_wait_ms(browser, site.origin, url))
             finally:
                 browser.quit()
         finally:
-            server.shutdown()
+            site.stop()
     print(
         f"Quorvane web benchmark, {datetime.date.today()}, {os.cpu_count()} cores, "
         f"headless Chromium; times are medians of {RUNS} runs"

@@ -11,32 +11,26 @@ a browser keeps them by origin. What an engine cannot do is skipped there, with 
 doc/browser-tests.md says more.
 """
 
-import http.server
 import pathlib
 import shutil
-import socket
-import subprocess
 import sys
-import threading
 import unittest
 
 import page_test
-from harness import browsers, game, processes
-from harness.wait import WAIT_SECONDS, wait_until
+from harness import browsers, game
+from harness.server import BusyBoxSite, Site
 from page_test import (
     ENDED,
     GAME_SCRIPT,
     GAME_WASM,
     MANIFEST,
     PAPER,
-    SERVED_FOLDER,
     WAITING,
     WORKER,
     Transcript,
 )
 from selenium.webdriver.common.keys import Keys
 
-BUSYBOX = "/usr/bin/busybox"
 # A maskable icon's drawing must lie within this circle, a fraction of its width across;
 # whatever the mask cuts beyond it is background.
 MASKABLE_SAFE_ZONE = 0.8
@@ -58,71 +52,6 @@ CACHED = (
     "return caches.keys().then(names => Promise.all(names.map(name => caches.open(name)"
     " .then(cache => cache.keys()).then(kept => [name, kept.map(r => r.url)]))))"
 )
-
-
-class Site:
-    """The page served on 127.0.0.1 under SERVED_FOLDER, from a folder that can be swapped
-    for another at the same address, every request noted; stopped by stop()."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.requests = []
-        site = self
-
-        class Handler(page_test.FolderHandler):
-            requests = self.requests
-
-            def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=str(site.folder), **kwargs)
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.server.daemon_threads = True
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        self.base_url = "http://127.0.0.1:%d%s" % (self.server.server_address[1], SERVED_FOLDER)
-        self.running = True
-
-    def stop(self):
-        if self.running:
-            self.running = False
-            self.server.shutdown()
-            self.server.server_close()
-            self.thread.join(WAIT_SECONDS)
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-class BusyBoxSite:
-    """The folder served by busybox httpd on 127.0.0.1, at the server's root: a real static
-    host that names no type for a .wasm or a .webmanifest."""
-
-    def __init__(self, folder):
-        port = free_port()
-        self.process = processes.start(
-            [BUSYBOX, "httpd", "-f", "-p", f"127.0.0.1:{port}", "-h", str(folder)],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-        )
-        self.base_url = f"http://127.0.0.1:{port}/"
-        self.requests = []
-
-        def answers():
-            try:
-                with socket.create_connection(("127.0.0.1", port), timeout=1):
-                    return True
-            except OSError:
-                return self.process.poll() is not None
-
-        if not wait_until(answers) or self.process.poll() is not None:
-            self.stop()
-            raise RuntimeError(f"quorvane: busybox httpd: not serving within {WAIT_SECONDS} s")
-
-    def stop(self):
-        processes.stop(self.process)
 
 
 def next_release(page, folder):
@@ -187,12 +116,8 @@ class App(page_test.PageDriver, unittest.TestCase):
         return len(self.site.requests) if self.site else 0
 
     def refused_by_server(self):
-        requests = self.site.requests[self.server_log_seen :] if self.site else []
-        return [
-            f"{path} ({status})"
-            for path, status in requests
-            if not path.startswith(SERVED_FOLDER) or status >= 400
-        ]
+        refused = self.site.refused(self.server_log_seen) if self.site else []
+        return [f"{path} ({status})" for path, status in refused]
 
     # --- the worker -----------------------------------------------------------------------
 

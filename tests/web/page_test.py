@@ -15,20 +15,16 @@ What an engine cannot do is skipped there, with the reason; doc/browser-tests.md
 that path is tested instead.
 """
 
-import functools
-import http.server
-import os
 import pathlib
 import re
 import shutil
 import sys
 import tempfile
-import threading
 import time
 import unittest
-import urllib.parse
 
 from harness import browsers, game
+from harness.server import SERVED_FOLDER, Site
 from harness.wait import WAIT_SECONDS, wait_until
 from harness.game import (
     CODE_LENGTH,
@@ -52,10 +48,6 @@ NEW_GAME_GRACE_SECONDS = 0.7
 RESPONSIVE_SECONDS = 30
 MAX_STALL_SECONDS = 20
 STALL_PROBE_MS = 20
-
-# The server serves the page one folder down, so that a request for anything beside the
-# folder, as a browser's own /favicon.ico, is seen to leave it.
-SERVED_FOLDER = "/quorvane/"
 
 PHONE = (360, 740)
 DESKTOP = browsers.DESKTOP_SIZE
@@ -196,36 +188,6 @@ class Transcript:
 
     def final_enter(self):
         self.parts.append("\n")
-
-
-class FolderHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the page folder under SERVED_FOLDER only, and notes every request."""
-
-    requests = None  # a list of (path, status) of each server's own
-
-    def translate_path(self, path):
-        path = urllib.parse.urlsplit(path).path
-        if not path.startswith(SERVED_FOLDER):
-            return os.path.join(self.directory, "not-served", "missing")
-        return super().translate_path("/" + path[len(SERVED_FOLDER) :])
-
-    def log_request(self, code="-", size="-"):
-        self.requests.append((urllib.parse.urlsplit(self.path).path, int(code)))
-
-    def log_message(self, *args):
-        pass
-
-
-def start_server(folder):
-    requests = []
-    handler = type("Handler", (FolderHandler,), {"requests": requests})
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(handler, directory=str(folder))
-    )
-    server.daemon_threads = True
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    return server, thread, requests
 
 
 class PageDriver:
@@ -771,29 +733,23 @@ class FromServer(PagePlayed, unittest.TestCase):
 
     @classmethod
     def open_site(cls):
-        cls.server, cls.thread, cls.requests = start_server(cls.page)
-        cls.base_url = "http://127.0.0.1:%d%s" % (cls.server.server_address[1], SERVED_FOLDER)
+        cls.site = Site(cls.page)
+        cls.base_url = cls.site.base_url
 
     @classmethod
     def close_site(cls):
-        cls.server.shutdown()
-        cls.server.server_close()
-        cls.thread.join(WAIT_SECONDS)
+        cls.site.stop()
 
     def server_log_length(self):
-        return len(self.requests)
+        return len(self.site.requests)
 
     def tearDown(self):
-        asked = [path for path, _ in self.requests[self.server_log_seen :]]
+        asked = [path for path, _ in self.site.requests[self.server_log_seen :]]
         super().tearDown()
         self.assertNotIn(SERVED_FOLDER + GAME_SCRIPT, asked, "the game's script over http")
 
     def refused_by_server(self):
-        return [
-            f"{path} ({status})"
-            for path, status in self.requests[self.server_log_seen :]
-            if not path.startswith(SERVED_FOLDER) or status >= 400
-        ]
+        return [f"{path} ({status})" for path, status in self.site.refused(self.server_log_seen)]
 
     def test_server_was_asked_for_files_of_the_folder_only(self):
         self.open_page()
@@ -801,13 +757,8 @@ class FromServer(PagePlayed, unittest.TestCase):
         self.wait_until(
             lambda: self.js("return document.readyState") == "complete", "the manual to load"
         )
-        self.assertIn((SERVED_FOLDER + "quorvane.svg", 200), self.requests, "no favicon")
-        refused = [
-            (path, status)
-            for path, status in self.requests
-            if not path.startswith(SERVED_FOLDER) or status >= 400
-        ]
-        self.assertEqual(refused, [])
+        self.assertIn((SERVED_FOLDER + "quorvane.svg", 200), self.site.requests, "no favicon")
+        self.assertEqual(self.site.refused(), [])
 
 
 def main():
