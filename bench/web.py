@@ -30,14 +30,13 @@ import tempfile
 # The page tests' driver of browsers, Chromium's here.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
 from harness import browsers  # noqa: E402
+from harness.facts import FILE, FIRST_WAIT_MARK  # noqa: E402
 from harness.server import Site  # noqa: E402
 from harness.wait import WAIT_SECONDS  # noqa: E402
 
 RUNS = 21
 TIME_GOAL = 1.10
 WEIGHT_BUDGET = 110_000
-GAME = "quorvane.wasm"
-FIRST_WAIT = "quorvane-first-wait"
 OK = 200
 
 
@@ -50,7 +49,7 @@ def wait_for_first_prompt(browser, url):
     time = browser.wait_for(
         "const m = performance.getEntriesByName(arguments[0]);"
         " return m.length ? m[0].startTime : null;",
-        FIRST_WAIT,
+        FIRST_WAIT_MARK,
     )
     if time is None:
         sys.exit(f"bench/web.py: {url}: no first prompt in {WAIT_SECONDS} s")
@@ -63,7 +62,7 @@ def first_visit_weight(site, name):
     browser = browsers.open_browser("chromium")
     try:
         seen = len(site.requests)
-        url = f"{site.base_url}{name}/index.html"
+        url = f"{site.base_url}{name}/{FILE['page']}"
         browser.go(url)
         wait_for_first_prompt(browser, url)
         active = browser.wait_for(
@@ -119,7 +118,7 @@ def main():
         root = pathlib.Path(work)
         shutil.copytree(page, root / "game")
         shutil.copytree(page, root / "minimal")
-        shutil.copyfile(minimal_game, root / "minimal" / GAME)
+        shutil.copyfile(minimal_game, root / "minimal" / FILE["gameWasm"])
         site = Site(root, "/")
         try:
             weights = {name: first_visit_weight(site, name) for name in ("game", "minimal")}
@@ -129,7 +128,7 @@ def main():
                 # Each page first every other run: neither gains from going second.
                 for run in range(RUNS):
                     for name in sorted(times, reverse=run % 2 == 1):
-                        url = f"{site.base_url}{name}/index.html"
+                        url = f"{site.base_url}{name}/{FILE['page']}"
                         times[name].append(first_wait_ms(browser, site.origin, url))
             finally:
                 browser.quit()

@@ -18,17 +18,9 @@ import unittest
 
 import page_test
 from harness import browsers, game
+from harness.facts import ENDED, FILE, WAITING
 from harness.server import BusyBoxSite, Site
-from page_test import (
-    ENDED,
-    GAME_SCRIPT,
-    GAME_WASM,
-    MANIFEST,
-    PAPER,
-    WAITING,
-    WORKER,
-    Transcript,
-)
+from page_test import PAPER, Transcript
 from selenium.webdriver.common.keys import Keys
 
 # A maskable icon's drawing must lie within this circle, a fraction of its width across;
@@ -58,15 +50,15 @@ def next_release(page, folder):
     """A copy of the page standing for its next release."""
     copy = folder / (page.name + NEXT_RELEASE_SUFFIX)
     shutil.copytree(page, copy)
-    worker = copy / WORKER
+    worker = copy / FILE["worker"]
     quoted = f'"{page.name}"'
     text = worker.read_text()
     if quoted not in text:
         raise RuntimeError(f"quorvane: {worker} names no release {quoted}")
     worker.write_text(text.replace(quoted, f'"{copy.name}"'))
-    index = copy / "index.html"
+    index = copy / FILE["page"]
     index.write_text(index.read_text().replace("</title>", f" ({NEXT_RELEASE_MARK})</title>"))
-    with open(copy / "quorvane.js", "a") as script:
+    with open(copy / FILE["script"], "a") as script:
         script.write(f"// {NEXT_RELEASE_MARK}\n")
     return copy
 
@@ -77,7 +69,7 @@ def offline_files(page):
     return sorted(
         path.name
         for path in page.iterdir()
-        if path.name not in (WORKER, GAME_SCRIPT) and path.is_file()
+        if path.name not in (FILE["worker"], FILE["gameScript"]) and path.is_file()
     )
 
 
@@ -92,9 +84,11 @@ class App(page_test.PageDriver, unittest.TestCase):
         if not cls.clock_preloaded:
             # The copy loads the held clock from a file of its own, which its worker then
             # keeps too, so that the copy plays offline as the page does.
-            worker = pathlib.Path(cls.page) / WORKER
+            worker = pathlib.Path(cls.page) / FILE["worker"]
             worker.write_text(
-                worker.read_text().replace("LICENSE.txt", "LICENSE.txt " + game.CLOCK_IN_PAGE)
+                worker.read_text().replace(
+                    FILE["licence"], f"{FILE['licence']} {game.CLOCK_IN_PAGE}"
+                )
             )
 
     def setUp(self):
@@ -175,7 +169,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.open_page()
         self.wait_for_worker("active")
         manifest = self.browser.cdp("Page.getAppManifest")
-        self.assertEqual(manifest["url"], self.url(MANIFEST))
+        self.assertEqual(manifest["url"], self.url(FILE["manifest"]))
         self.assertEqual(manifest["errors"], [])
         errors = self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
         self.assertEqual(errors, [])
@@ -185,9 +179,9 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.open_page()
         self.assertEqual(
             self.js("return document.querySelector('link[rel=manifest]').href"),
-            self.url(MANIFEST),
+            self.url(FILE["manifest"]),
         )
-        manifest = self.js("return fetch(arguments[0]).then(r => r.json())", MANIFEST)
+        manifest = self.js("return fetch(arguments[0]).then(r => r.json())", FILE["manifest"])
         self.assertEqual(manifest["name"], "Quorvane")
         self.assertEqual(manifest["short_name"], "Quorvane")
         self.assertEqual(manifest["display"], "standalone")
@@ -195,7 +189,7 @@ class App(page_test.PageDriver, unittest.TestCase):
             self.js(
                 "return new URL(arguments[0], arguments[1]).href",
                 manifest["start_url"],
-                self.url(MANIFEST),
+                self.url(FILE["manifest"]),
             ),
             self.base_url,
         )
@@ -256,7 +250,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         site.stop()
         # The page opened again, the server gone: all of it from the worker's cache.
         self.play_lost_game(self.open_page())
-        self.browser.go(self.url("quorvane.html"))
+        self.browser.go(self.url(FILE["manual"]))
         self.wait_until(
             lambda: self.js("return document.readyState") == "complete", "the manual to open"
         )
@@ -277,7 +271,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.open_page()
         self.wait_for_worker("waiting")
         self.assertEqual(self.title(), older_title)
-        self.assertNotIn(NEXT_RELEASE_MARK, self.fetched_text("quorvane.js"))
+        self.assertNotIn(NEXT_RELEASE_MARK, self.fetched_text(FILE["script"]))
         self.assertEqual(
             sorted(self.cached()),
             sorted([self.cache_name(self.page.name), self.cache_name(newer.name)]),
@@ -287,7 +281,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         # later, and a visit that comes sooner is still the older release's, as for a player
         # who comes back at once: then the tab is closed and the visit made again.
         self.wait_until(self.newer_at_next_visit, "the newer release at a visit")
-        self.assertIn(NEXT_RELEASE_MARK, self.fetched_text("quorvane.js"))
+        self.assertIn(NEXT_RELEASE_MARK, self.fetched_text(FILE["script"]))
         self.assertEqual(list(self.cached()), [self.cache_name(newer.name)])
         self.play_lost_game(Transcript())
 
@@ -297,7 +291,8 @@ class App(page_test.PageDriver, unittest.TestCase):
         # What makes this host worth a test: a streaming compile would refuse its .wasm.
         self.assertIsNone(
             self.js(
-                "return fetch(arguments[0]).then(r => r.headers.get('Content-Type'))", GAME_WASM
+                "return fetch(arguments[0]).then(r => r.headers.get('Content-Type'))",
+                FILE["gameWasm"],
             )
         )
         self.play_lost_game(Transcript())

@@ -24,13 +24,21 @@ import time
 import unittest
 
 from harness import browsers, game
+from harness.facts import (
+    ENDED,
+    FILE,
+    FIRST_WAIT_MARK,
+    GAME_OVER_STATUS,
+    NEW_GAME_GRACE_SECONDS,
+    NO_MARKS_SAID,
+    WAITING,
+)
 from harness.server import SERVED_FOLDER, Site
 from harness.wait import WAIT_SECONDS, wait_until
 from harness.game import (
     CODE_LENGTH,
     MAX_GUESSES,
     NEVER_DRAWN,
-    NO_MARKS_SAID,
     REVEAL_PREFIX,
     clock_script,
     is_valid_code,
@@ -39,8 +47,8 @@ from selenium.webdriver.common.keys import Keys
 
 # How long a test watches for something that must not happen.
 SETTLE_SECONDS = 0.5
-# How long after a game's end the page takes a tap on New game for a second tap on Enter.
-NEW_GAME_GRACE_SECONDS = 0.7
+# How much longer than the page's grace after a game's end a test waits to tap New game.
+NEW_GAME_GRACE_MARGIN_SECONDS = 0.1
 # How soon a line typed after a pasted megabyte must be answered, and the longest the page
 # may stop answering while the game reads a paste: laying a megabyte out takes a moment, and
 # longer on a busy machine, but a page that lays its whole screen out again at each line
@@ -70,15 +78,6 @@ ENTER_BUTTON = "send"
 NEW_GAME_BUTTON = "again"
 STATUS = "status"
 SPOKEN = "spoken"
-WAITING = "waiting"
-ENDED = "ended"
-FIRST_WAIT_MARK = "quorvane-first-wait"
-# The folder's files that the page asks for one way to open it and not the other: from its
-# file, the game as a script; over http, the game's .wasm and what makes the page an app.
-GAME_SCRIPT = "quorvane-game.js"
-GAME_WASM = "quorvane.wasm"
-MANIFEST = "quorvane.webmanifest"
-WORKER = "quorvane-worker.js"
 
 # The game's texts as the screen shows them.
 WELCOME = "".join(line + "\n" for line in game.WELCOME)
@@ -291,7 +290,7 @@ class PageDriver:
         if self.clock_preloaded:
             self.browser.preload(clock_script())
         self.view = self.set_view(size, scheme)
-        self.browser.go(self.url("index.html"))
+        self.browser.go(self.url(FILE["page"]))
         transcript = Transcript()
         self.wait_for_screen(transcript.text, WAITING)
         return transcript
@@ -363,7 +362,7 @@ class PageDriver:
 
     def click_new_game(self):
         # A tap just after the end is taken for a second tap on the Enter button it replaced.
-        time.sleep(NEW_GAME_GRACE_SECONDS)
+        time.sleep(NEW_GAME_GRACE_SECONDS + NEW_GAME_GRACE_MARGIN_SECONDS)
         self.browser.click(NEW_GAME_BUTTON)
 
     def paste(self, text):
@@ -495,7 +494,7 @@ class PagePlayed(PageDriver):
         transcript.final_enter()
         self.wait_for_screen(transcript.text, ENDED)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
-        self.wait_until(lambda: "game is over" in self.text_of(STATUS), "the status of the end")
+        self.wait_until(lambda: GAME_OVER_STATUS in self.text_of(STATUS), "the status of the end")
 
     def test_lost_game_shows_the_code(self):
         transcript = self.open_page()
@@ -609,15 +608,15 @@ class PagePlayed(PageDriver):
             ".map(a => [a.rel || a.textContent.trim(), a.href])"
         )
         targets = dict(links)
-        self.assertEqual(targets["icon"], self.url("quorvane.svg"))
-        self.assertEqual(targets["Manual"], self.url("quorvane.html"))
-        self.assertEqual(targets["Licence"], self.url("LICENSE.txt"))
+        self.assertEqual(targets["icon"], self.url(FILE["icon"]))
+        self.assertEqual(targets["Manual"], self.url(FILE["manual"]))
+        self.assertEqual(targets["Licence"], self.url(FILE["licence"]))
         for name, href in links:
             self.assertTrue(href.startswith(self.base_url), name)
             self.assertTrue((self.page / href[len(self.base_url) :]).is_file(), href)
         self.browser.click_link("Manual")
         self.wait_until(
-            lambda: self.browser.current_url() == self.url("quorvane.html")
+            lambda: self.browser.current_url() == self.url(FILE["manual"])
             and self.js("return document.readyState") == "complete",
             "the manual to open",
         )
@@ -630,7 +629,7 @@ class PagePlayed(PageDriver):
             self.js(
                 "const icon = document.querySelector('link[rel=icon]');" " return icon && icon.href"
             ),
-            self.url("quorvane.svg"),
+            self.url(FILE["icon"]),
             "the manual names no favicon",
         )
         self.assert_no_sideways_scroll()
@@ -655,7 +654,7 @@ class PagePlayed(PageDriver):
                         self.type_line(line)
                     self.wait_until(lambda: self.state() == ENDED, "the game to end")
                     self.save_shot("ended", size, scheme)
-                    self.browser.go(self.url("quorvane.html"))
+                    self.browser.go(self.url(FILE["manual"]))
                     self.assert_no_sideways_scroll()
                     self.save_shot("manual", size, scheme)
 
@@ -720,11 +719,15 @@ class FromFile(PagePlayed, unittest.TestCase):
             self.js("return document.querySelectorAll('link[rel=manifest]').length"), 0
         )
         self.assertIn(
-            self.url(GAME_SCRIPT), self.js("return [...document.scripts].map(s => s.src)")
+            self.url(FILE["gameScript"]), self.js("return [...document.scripts].map(s => s.src)")
         )
         requested = self.browser.requested_urls()
         if requested is not None:
-            asked = [url for url in requested if url.endswith((MANIFEST, WORKER, GAME_WASM))]
+            asked = [
+                url
+                for url in requested
+                if url.endswith((FILE["manifest"], FILE["worker"], FILE["gameWasm"]))
+            ]
             self.assertEqual(asked, [])
 
 
@@ -746,18 +749,18 @@ class FromServer(PagePlayed, unittest.TestCase):
     def tearDown(self):
         asked = [path for path, _ in self.site.requests[self.server_log_seen :]]
         super().tearDown()
-        self.assertNotIn(SERVED_FOLDER + GAME_SCRIPT, asked, "the game's script over http")
+        self.assertNotIn(SERVED_FOLDER + FILE["gameScript"], asked, "the game's script over http")
 
     def refused_by_server(self):
         return [f"{path} ({status})" for path, status in self.site.refused(self.server_log_seen)]
 
     def test_server_was_asked_for_files_of_the_folder_only(self):
         self.open_page()
-        self.browser.go(self.url("quorvane.html"))
+        self.browser.go(self.url(FILE["manual"]))
         self.wait_until(
             lambda: self.js("return document.readyState") == "complete", "the manual to load"
         )
-        self.assertIn((SERVED_FOLDER + "quorvane.svg", 200), self.site.requests, "no favicon")
+        self.assertIn((SERVED_FOLDER + FILE["icon"], 200), self.site.requests, "no favicon")
         self.assertEqual(self.site.refused(), [])
 
 

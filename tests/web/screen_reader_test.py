@@ -27,12 +27,12 @@ import unittest
 
 from harness import game, screen_reader
 from harness.desktop import ENTER_KEY, Desktop
+from harness.facts import ELSEWHERE_SAID, FILE, GAME_OVER_STATUS, IN_PLACE_SAID, NO_MARKS_SAID
 from harness.game import (
     GAME_OVER,
     INVALID,
     MAX_GUESSES,
     NEVER_DRAWN,
-    NO_MARKS_SAID,
     PRESS_ENTER,
     REVEAL_PREFIX,
     SOLVED,
@@ -44,8 +44,6 @@ from harness.game import (
 # or twice.
 SETTLE_SECONDS = 3
 
-# What the page's status says once a game has ended.
-GAME_ENDED = "The game is over. Press Enter for a new game."
 REFUSED_LINE = "1123"
 # What ends a sentence, so that the page adds no full stop of its own after it.
 SENTENCE_END = (".", "!", "?")
@@ -70,9 +68,9 @@ def marks_said(guess, code):
         return NO_MARKS_SAID
     words = []
     if in_place:
-        words.append(f"{in_place} in place")
+        words.append(f"{in_place} {IN_PLACE_SAID}")
     if elsewhere:
-        words.append(f"{elsewhere} elsewhere")
+        words.append(f"{elsewhere} {ELSEWHERE_SAID}")
     return "+" * in_place + "-" * elsewhere + " (" + ", ".join(words) + ")"
 
 
@@ -114,7 +112,7 @@ class PlayedByEar(unittest.TestCase):
         """Opens the page as a player does, from Firefox's address bar once Orca reads
         Firefox: Orca drops what a page says while its window is still new to it."""
         url = (
-            game.copy_with_clock(self.page, self.desktop.folder / "page") / "index.html"
+            game.copy_with_clock(self.page, self.desktop.folder / "page") / FILE["page"]
         ).as_uri()
         screen_reader.start_firefox(self.desktop, BLANK_PAGE)
         self.ear.next_said(lambda said: True, "anything of Firefox")
@@ -144,7 +142,7 @@ class PlayedByEar(unittest.TestCase):
     def end_game(self):
         """The final Enter: the game ends, and the page offers a new one."""
         self.desktop.xdotool("key", ENTER_KEY)
-        self.ear.hear(GAME_ENDED)
+        self.ear.hear(GAME_OVER_STATUS)
 
     def new_game(self):
         """Enter on the New game button, which has the focus once a game has ended."""

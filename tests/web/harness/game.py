@@ -7,6 +7,8 @@ import json
 import pathlib
 import shutil
 
+from harness.facts import FILE
+
 TESTS = pathlib.Path(__file__).resolve().parents[2]
 
 # The game's texts and numbers, and the second its clock is held at, as the C++ tests know them.
@@ -61,7 +63,7 @@ def copy_with_clock(page, folder, more=""):
     copy = folder / page.name
     shutil.copytree(page, copy)
     (copy / CLOCK_IN_PAGE).write_text(clock_script() + more)
-    index = copy / "index.html"
+    index = copy / FILE["page"]
     html = index.read_text()
     first_script = html.index("<script ")
     index.write_text(
