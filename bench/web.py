@@ -32,7 +32,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" 
 from harness import browsers  # noqa: E402
 from harness.facts import FILE, FIRST_WAIT_MARK  # noqa: E402
 from harness.server import Site  # noqa: E402
-from harness.wait import WAIT_SECONDS  # noqa: E402
+from harness.wait import WAIT_SECONDS, wait_until  # noqa: E402
 
 RUNS = 21
 TIME_GOAL = 1.10
@@ -46,14 +46,10 @@ def gzipped(path):
 
 def wait_for_first_prompt(browser, url):
     """Milliseconds from the navigation's start to the program's first wait."""
-    time = browser.wait_for(
-        "const m = performance.getEntriesByName(arguments[0]);"
-        " return m.length ? m[0].startTime : null;",
-        FIRST_WAIT_MARK,
-    )
-    if time is None:
+    times = browser.wait_for("page.markTimes", FIRST_WAIT_MARK)
+    if times is None:
         sys.exit(f"bench/web.py: {url}: no first prompt in {WAIT_SECONDS} s")
-    return time
+    return times[0]
 
 
 def first_visit_weight(site, name):
@@ -65,11 +61,9 @@ def first_visit_weight(site, name):
         url = f"{site.base_url}{name}/{FILE['page']}"
         browser.go(url)
         wait_for_first_prompt(browser, url)
-        active = browser.wait_for(
-            "return navigator.serviceWorker.getRegistration()"
-            ".then(r => r && r.active && r.active.state === 'activated')"
-        )
-        if not active:
+        if not wait_until(
+            lambda: (browser.call("app.registration") or {}).get("active") == "activated"
+        ):
             sys.exit(f"bench/web.py: {url}: no worker active in {WAIT_SECONDS} s")
     finally:
         browser.quit()

@@ -36,15 +36,6 @@ PAPER_HEX = "#%02x%02x%02x" % page_test.rgb(PAPER)
 NEXT_RELEASE_SUFFIX = "+next"
 NEXT_RELEASE_MARK = "next release"
 
-REGISTRATION = (
-    "return navigator.serviceWorker.getRegistration().then(r => r && {"
-    " active: r.active && r.active.state, waiting: r.waiting && r.waiting.state})"
-)
-CACHED = (
-    "return caches.keys().then(names => Promise.all(names.map(name => caches.open(name)"
-    " .then(cache => cache.keys()).then(kept => [name, kept.map(r => r.url)]))))"
-)
-
 
 def next_release(page, folder):
     """A copy of the page standing for its next release."""
@@ -117,12 +108,12 @@ class App(page_test.PageDriver, unittest.TestCase):
 
     def skip_without_workers(self):
         self.skip_unless(
-            self.js("return 'serviceWorker' in navigator && 'caches' in window"),
+            self.call("app.workersHere"),
             "no service workers here",
         )
 
     def registration(self):
-        return self.js(REGISTRATION)
+        return self.call("app.registration")
 
     def wait_for_worker(self, state):
         """Waits, bounded, for the page's registration to hold a worker in state (active
@@ -133,16 +124,16 @@ class App(page_test.PageDriver, unittest.TestCase):
         )
 
     def cached(self):
-        return dict(self.js(CACHED))
+        return dict(self.call("app.cached"))
 
     def cache_name(self, release):
         return f"{release} {self.base_url}"
 
     def fetched_text(self, name):
-        return self.js("return fetch(arguments[0]).then(r => r.text())", name)
+        return self.call("app.fetchText", name)
 
     def title(self):
-        return self.js("return document.title")
+        return self.call("page.title")
 
     def newer_at_next_visit(self):
         self.browser.new_tab()
@@ -178,19 +169,15 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.serve(Site(self.page))
         self.open_page()
         self.assertEqual(
-            self.js("return document.querySelector('link[rel=manifest]').href"),
+            self.call("page.manifestLinks")[0],
             self.url(FILE["manifest"]),
         )
-        manifest = self.js("return fetch(arguments[0]).then(r => r.json())", FILE["manifest"])
+        manifest = self.call("app.fetchJson", FILE["manifest"])
         self.assertEqual(manifest["name"], "Quorvane")
         self.assertEqual(manifest["short_name"], "Quorvane")
         self.assertEqual(manifest["display"], "standalone")
         self.assertEqual(
-            self.js(
-                "return new URL(arguments[0], arguments[1]).href",
-                manifest["start_url"],
-                self.url(FILE["manifest"]),
-            ),
+            self.call("app.resolve", manifest["start_url"], self.url(FILE["manifest"])),
             self.base_url,
         )
         self.assertEqual(manifest["theme_color"], PAPER_HEX)
@@ -199,11 +186,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         for icon in manifest["icons"]:
             with self.subTest(icon=icon["src"]):
                 self.assertEqual(icon["type"], "image/png")
-                width, height = self.js(
-                    "const image = new Image(); image.src = arguments[0];"
-                    " return image.decode().then(() => [image.naturalWidth, image.naturalHeight]);",
-                    icon["src"],
-                )
+                width, height = self.call("app.imageSize", icon["src"])
                 self.assertEqual(icon["sizes"], f"{width}x{height}")
                 if icon["purpose"] == "maskable":
                     self.assertEqual(self.outside_safe_zone(icon["src"], width), [])
@@ -211,30 +194,7 @@ class App(page_test.PageDriver, unittest.TestCase):
     def outside_safe_zone(self, icon, size):
         """The pixels of a maskable icon, beyond its safe zone, that are not its background
         (the colour of its corner, opaque): a mask of any shape may cut them."""
-        return self.js(
-            "const image = new Image(); image.src = arguments[0];"
-            " return image.decode().then(() => {"
-            "  const size = arguments[1], radius = size * arguments[2] / 2;"
-            "  const canvas = document.createElement('canvas');"
-            "  canvas.width = canvas.height = size;"
-            "  const context = canvas.getContext('2d');"
-            "  context.drawImage(image, 0, 0);"
-            "  const pixels = context.getImageData(0, 0, size, size).data;"
-            "  const corner = pixels.slice(0, 4), off = [];"
-            "  for (let y = 0; y < size; y++) for (let x = 0; x < size; x++) {"
-            "   if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) <= radius) continue;"
-            "   const at = 4 * (y * size + x);"
-            "   const differs = [0, 1, 2].some("
-            "    c => Math.abs(pixels[at + c] - corner[c]) > arguments[3]);"
-            "   if (differs || pixels[at + 3] !== 255) off.push([x, y]);"
-            "  }"
-            "  return corner[3] === 255 ? off.slice(0, 10) : [['corner not opaque']];"
-            " });",
-            icon,
-            size,
-            MASKABLE_SAFE_ZONE,
-            CHANNEL_TOLERANCE,
-        )
+        return self.call("app.outsideSafeZone", icon, size, MASKABLE_SAFE_ZONE, CHANNEL_TOLERANCE)
 
     def test_plays_a_whole_game_offline_after_one_visit(self):
         site = self.serve(Site(self.page))
@@ -251,12 +211,8 @@ class App(page_test.PageDriver, unittest.TestCase):
         # The page opened again, the server gone: all of it from the worker's cache.
         self.play_lost_game(self.open_page())
         self.browser.go(self.url(FILE["manual"]))
-        self.wait_until(
-            lambda: self.js("return document.readyState") == "complete", "the manual to open"
-        )
-        self.assertEqual(
-            self.js("return getComputedStyle(document.documentElement).backgroundColor"), PAPER
-        )
+        self.wait_until(lambda: self.call("page.readyState") == "complete", "the manual to open")
+        self.assertEqual(self.call("look.background"), PAPER)
 
     def test_newer_release_replaces_the_older_at_the_next_visit(self):
         newer = next_release(self.page, pathlib.Path(self.copies))
@@ -289,12 +245,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.serve(BusyBoxSite(self.page))
         self.open_page()
         # What makes this host worth a test: a streaming compile would refuse its .wasm.
-        self.assertIsNone(
-            self.js(
-                "return fetch(arguments[0]).then(r => r.headers.get('Content-Type'))",
-                FILE["gameWasm"],
-            )
-        )
+        self.assertIsNone(self.call("app.contentType", FILE["gameWasm"]))
         self.play_lost_game(Transcript())
 
 

@@ -24,6 +24,7 @@ import time
 import unittest
 
 from harness import browsers, game
+from harness.browser import PAGE_SCRIPTS
 from harness.facts import (
     ENDED,
     FILE,
@@ -78,6 +79,9 @@ ENTER_BUTTON = "send"
 NEW_GAME_BUTTON = "again"
 STATUS = "status"
 SPOKEN = "spoken"
+PANEL = "console"
+# Where the engine tells no console errors, the page's copy notes those its scripts report.
+ERRORS_NOTED = PAGE_SCRIPTS / "errors-noted.js"
 
 # The game's texts as the screen shows them.
 WELCOME = "".join(line + "\n" for line in game.WELCOME)
@@ -128,18 +132,6 @@ def revealed_code(screen):
 def utf16_length(text):
     """The length of text as JavaScript counts it."""
     return len(text.encode("utf-16-le")) // 2
-
-
-# Where the engine tells no console errors, the page's copy notes those its scripts report:
-# console.error, and what fails to run or load (an error event, caught before its target).
-ERRORS_NOTED = """
-globalThis.quorvaneErrors = [];
-addEventListener("error", (event) => quorvaneErrors.push(String(event.message
-  || (event.target && (event.target.src || event.target.href)))), true);
-const consoleError = console.error;
-console.error = (...said) => { quorvaneErrors.push(said.map(String).join(" "));
-  consoleError.apply(console, said); };
-"""
 
 
 def relative_luminance(colour):
@@ -208,7 +200,9 @@ class PageDriver:
             cls.page = (
                 cls.shipped
                 if cls.clock_preloaded
-                else game.copy_with_clock(cls.shipped, pathlib.Path(cls.copies), ERRORS_NOTED)
+                else game.copy_with_clock(
+                    cls.shipped, pathlib.Path(cls.copies), ERRORS_NOTED.read_text()
+                )
             )
             cls.open_site()
         except BaseException:
@@ -250,14 +244,14 @@ class PageDriver:
 
     # --- the browser ----------------------------------------------------------------------
 
-    def js(self, script, *args):
-        return self.browser.run(script, *args)
+    def call(self, name, *args):
+        return self.browser.call(name, *args)
 
     def console_errors(self):
         if self.browser.reports_console:
             return self.browser.console_errors()
         # Those the page's copy noted, on the page open now.
-        return self.js("return globalThis.quorvaneErrors || []")
+        return self.call("page.errorsNoted")
 
     def server_log_length(self):
         return 0
@@ -298,35 +292,25 @@ class PageDriver:
     # --- the page -------------------------------------------------------------------------
 
     def is_displayed(self, element_id):
-        return self.browser.element_script(
-            element_id,
-            "const box = element.getBoundingClientRect();"
-            " return !element.hidden && box.width > 0 && box.height > 0"
-            " && getComputedStyle(element).visibility === 'visible';",
-        )
+        return self.call("page.isDisplayed", element_id)
 
     def attribute(self, element_id, name):
-        return self.browser.element_script(element_id, f"return element.getAttribute({name!r})")
+        return self.call("page.attribute", element_id, name)
 
     def text_of(self, element_id):
-        return self.browser.element_script(element_id, "return element.innerText")
+        return self.call("page.innerText", element_id)
 
     def screen(self):
-        return self.js(
-            "return document.getElementById(arguments[0]).textContent"
-            " + document.getElementById(arguments[1]).textContent",
-            SCREEN,
-            PROMPT,
-        )
+        return self.call("page.screen", SCREEN, PROMPT)
 
     def state(self):
-        return self.js("return document.body.dataset.game")
+        return self.call("page.state")
 
     def focused_id(self):
-        return self.js("return document.activeElement && document.activeElement.id")
+        return self.call("page.focusedId")
 
     def field_value(self):
-        return self.js("return document.getElementById(arguments[0]).value", FIELD)
+        return self.call("page.value", FIELD)
 
     def wait_until(self, condition, what):
         if not wait_until(condition):
@@ -335,14 +319,9 @@ class PageDriver:
     def wait_for_screen(self, expected, state):
         """Waits, bounded, for the screen to hold as much as expected in the given state,
         then compares it byte for byte."""
-        seen = (
-            "return [document.body.dataset.game,"
-            " document.getElementById(arguments[0]).textContent.length"
-            " + document.getElementById(arguments[1]).textContent.length]"
-        )
         awaited = [state, utf16_length(expected)]
         # Waited for, bounded; if in vain, the comparison tells what the screen shows instead.
-        wait_until(lambda: self.js(seen, SCREEN, PROMPT) == awaited)
+        wait_until(lambda: self.call("page.screenState", SCREEN, PROMPT) == awaited)
         self.assertEqual(self.screen(), expected)
         self.assertEqual(self.state(), state)
 
@@ -389,51 +368,29 @@ class PageDriver:
     def watch_host(self):
         """Counts the games the page runs from now on. The host may be frozen, so it is
         watched through a stand-in of its own."""
-        self.js(
-            "const host = window.realHost = window.realHost || QuorvaneHost;"
-            " window.hostCalls = {run: 0};"
-            " window.QuorvaneHost = {...host,"
-            "   run: (options) => (hostCalls.run++, host.run(options))};"
-        )
+        self.call("watch.watchHost")
 
     def host_calls(self):
-        return self.js("return window.hostCalls")
+        return self.call("watch.hostCalls")
 
     def watch_stalls(self):
         """Notes, from now on, the longest time the page's own timers were held up."""
-        self.js(
-            "window.stalls = {longest: 0, last: performance.now()};"
-            " window.stallWatch = setInterval(() => {"
-            "   const now = performance.now();"
-            "   stalls.longest = Math.max(stalls.longest, now - stalls.last);"
-            "   stalls.last = now;"
-            " }, arguments[0]);",
-            STALL_PROBE_MS,
-        )
+        self.call("watch.watchStalls", STALL_PROBE_MS)
 
     def longest_stall(self):
-        return self.js("clearInterval(stallWatch); return stalls.longest") / 1000
+        return self.call("watch.longestStall") / 1000
 
     def assert_no_sideways_scroll(self):
-        width, visible = self.js(
-            "const page = document.documentElement;" " return [page.scrollWidth, page.clientWidth];"
-        )
+        width, visible = self.call("look.widths")
         self.assertLessEqual(width, visible, "the page scrolls sideways")
 
     def watch_repeats(self):
         """Counts, from now on, the repeats of a held key that reach the page."""
-        self.js(
-            "window.repeats = 0; document.addEventListener('keydown',"
-            " (event) => { if (event.repeat) repeats++; }, true);"
-        )
+        self.call("watch.watchRepeats")
 
     def last_said(self):
         """What the live region announced last, a line at a time."""
-        return self.js(
-            "const said = document.getElementById(arguments[0]).lastElementChild;"
-            " return said ? [...said.children].map(p => p.textContent) : [];",
-            SPOKEN,
-        )
+        return self.call("page.lastSaid", SPOKEN)
 
     def assert_marks_said(self, marks, next_prompt):
         """The live region said the marks in words, then the prompt, and nothing older."""
@@ -465,9 +422,7 @@ class PagePlayed(PageDriver):
         )
         self.assertEqual(self.browser.accessible_name(FIELD), prompt(1).strip())
         self.assertEqual(self.last_said(), WELCOME.splitlines() + [prompt(1).strip()])
-        self.assertEqual(
-            self.js("return performance.getEntriesByName(arguments[0]).length", FIRST_WAIT_MARK), 1
-        )
+        self.assertEqual(len(self.call("page.markTimes", FIRST_WAIT_MARK)), 1)
         self.assert_no_sideways_scroll()
 
     def test_won_game_with_refused_lines_on_the_way(self):
@@ -523,7 +478,7 @@ class PagePlayed(PageDriver):
         self.browser.repeat_enter()
         self.browser.release_enter()
         time.sleep(SETTLE_SECONDS)
-        self.assertGreater(self.js("return repeats"), 0, "the held Enter never repeated")
+        self.assertGreater(self.call("watch.repeats"), 0, "the held Enter never repeated")
         transcript.final_enter()
         self.wait_for_screen(transcript.text, ENDED)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
@@ -603,10 +558,7 @@ class PagePlayed(PageDriver):
 
     def test_links_and_favicons_are_in_the_folder(self):
         self.open_page()
-        links = self.js(
-            "return [...document.querySelectorAll('a[href], link[href]')]"
-            ".map(a => [a.rel || a.textContent.trim(), a.href])"
-        )
+        links = self.call("page.links")
         targets = dict(links)
         self.assertEqual(targets["icon"], self.url(FILE["icon"]))
         self.assertEqual(targets["Manual"], self.url(FILE["manual"]))
@@ -617,18 +569,14 @@ class PagePlayed(PageDriver):
         self.browser.click_link("Manual")
         self.wait_until(
             lambda: self.browser.current_url() == self.url(FILE["manual"])
-            and self.js("return document.readyState") == "complete",
+            and self.call("page.readyState") == "complete",
             "the manual to open",
         )
         # The manual reads as the page does: its stylesheet, not the browser's defaults.
-        self.assertEqual(
-            self.js("return getComputedStyle(document.documentElement)" ".backgroundColor"), PAPER
-        )
+        self.assertEqual(self.call("look.background"), PAPER)
         # Without an icon of its own, a browser asks the server's root for /favicon.ico.
         self.assertEqual(
-            self.js(
-                "const icon = document.querySelector('link[rel=icon]');" " return icon && icon.href"
-            ),
+            self.call("page.iconHref"),
             self.url(FILE["icon"]),
             "the manual names no favicon",
         )
@@ -662,44 +610,16 @@ class PagePlayed(PageDriver):
         for scheme in SCHEMES:
             with self.subTest(scheme=scheme):
                 self.open_page(scheme=scheme)
-                self.js("document.activeElement.blur()")
-                underline, panel = self.js(
-                    "return [getComputedStyle(document.getElementById(arguments[0]))"
-                    ".borderBottomColor, getComputedStyle(document.getElementById(arguments[1]))"
-                    ".backgroundColor]",
-                    FIELD,
-                    "console",
-                )
+                self.call("look.blur")
+                underline = self.call("look.style", FIELD, "borderBottomColor")
+                panel = self.call("look.style", PANEL, "backgroundColor")
                 self.assertGreaterEqual(contrast(rgb(underline), rgb(panel)), NON_TEXT_CONTRAST)
 
     def test_marks_keep_to_their_words_on_narrow_screens(self):
         # Where a line breaks depends on the fonts' widths: every width of a narrow screen.
         self.open_page((max(NARROWEST[0], self.browser.min_width), NARROWEST[1]))
         self.assert_no_sideways_scroll()
-        parted = self.js(
-            "const parted = [];"
-            " for (let width = arguments[0]; width < arguments[1]; width++) {"
-            "  document.documentElement.style.width = width + 'px';"
-            "  for (const mark of document.querySelectorAll('.lead code')) {"
-            "    const words = document.createTreeWalker(document.querySelector('.lead'),"
-            "      NodeFilter.SHOW_TEXT);"
-            "    words.currentNode = mark.lastChild;"
-            "    let text = words.nextNode();"
-            "    while (text.data.trim() === '') text = words.nextNode();"
-            "    const first = text.data.search(/\\S/);"
-            "    const letter = document.createRange();"
-            "    letter.setStart(text, first);"
-            "    letter.setEnd(text, first + 1);"
-            "    const box = mark.getBoundingClientRect(), after = letter.getClientRects()[0];"
-            "    if (after.top >= box.bottom || after.bottom <= box.top)"
-            "      parted.push([width, mark.textContent]);"
-            "  }"
-            " }"
-            " document.documentElement.style.width = '';"
-            " return parted;",
-            NARROWEST[0],
-            NARROW_SCREEN_WIDTH,
-        )
+        parted = self.call("look.partedMarks", NARROWEST[0], NARROW_SCREEN_WIDTH)
         self.assertEqual(parted, [], "(width, mark) where a line starts after the mark")
 
 
@@ -715,12 +635,8 @@ class FromFile(PagePlayed, unittest.TestCase):
         # a file (tearDown checks that nothing was logged as an error either).
         self.open_page()
         time.sleep(SETTLE_SECONDS)
-        self.assertEqual(
-            self.js("return document.querySelectorAll('link[rel=manifest]').length"), 0
-        )
-        self.assertIn(
-            self.url(FILE["gameScript"]), self.js("return [...document.scripts].map(s => s.src)")
-        )
+        self.assertEqual(self.call("page.manifestLinks"), [])
+        self.assertIn(self.url(FILE["gameScript"]), self.call("page.scriptSources"))
         requested = self.browser.requested_urls()
         if requested is not None:
             asked = [
@@ -757,9 +673,7 @@ class FromServer(PagePlayed, unittest.TestCase):
     def test_server_was_asked_for_files_of_the_folder_only(self):
         self.open_page()
         self.browser.go(self.url(FILE["manual"]))
-        self.wait_until(
-            lambda: self.js("return document.readyState") == "complete", "the manual to load"
-        )
+        self.wait_until(lambda: self.call("page.readyState") == "complete", "the manual to load")
         self.assertIn((SERVED_FOLDER + FILE["icon"], 200), self.site.requests, "no favicon")
         self.assertEqual(self.site.refused(), [])
 

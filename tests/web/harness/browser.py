@@ -1,8 +1,14 @@
 """What every engine's driver shares: the Browser the page tests and the benchmark drive,
 what Selenium does alike in Chromium and WebKitGTK, and a browser with a window on a desktop
 of its own. chromium.py, firefox.py and webkit.py each drive one engine; browsers.py opens
-one by name."""
+one by name.
 
+What runs in the page is JavaScript of page-scripts/: each file there is an object of
+functions, run by name ("page.screen": the function screen of page.js) with the arguments
+given."""
+
+import functools
+import pathlib
 import time
 
 from harness import processes
@@ -12,10 +18,20 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+PAGE_SCRIPTS = pathlib.Path(__file__).resolve().parent / "page-scripts"
 LIGHT = "light"
 DESKTOP_SIZE = (1280, 800)
 # The X server repeats a key held this long and more (its default delay is 660 ms).
 X_REPEAT_WAIT_SECONDS = 1.5
+
+
+@functools.cache
+def calling(name):
+    """The body of a function that calls name, "file.function", one of the functions of
+    page-scripts/file.js, with its own arguments, and returns what it returns."""
+    file, function = name.split(".")
+    source = (PAGE_SCRIPTS / f"{file}.js").read_text()
+    return f"const scripts =\n{source}\nreturn scripts.{function}(...arguments);"
 
 
 def dying_with_tests(service_class):
@@ -35,8 +51,9 @@ def dying_with_tests(service_class):
 
 class Browser:
     """What the page tests and the benchmark need of a browser, whichever the engine.
-    Sizes are CSS pixels; scripts are bodies of functions, given their arguments as
-    WebDriver's Execute Script gives them, and their promises are awaited."""
+    Sizes are CSS pixels. run() runs the body of a function in the page, given its
+    arguments as WebDriver's Execute Script gives them, and awaits its promise; call() runs a
+    function of page-scripts/ so."""
 
     name = None
     # The narrowest view the engine's window allows.
@@ -54,25 +71,23 @@ class Browser:
     def quit(self):
         processes.remove_folder(self.folder)
 
-    def wait_for(self, script, *args, seconds=WAIT_SECONDS):
-        """Runs script until it returns something true, at most seconds; returns that, or
+    def call(self, name, *args):
+        """Runs the function name of page-scripts/ ("file.function") in the page, with
+        args; returns what it returns."""
+        return self.run(calling(name), *args)
+
+    def wait_for(self, name, *args, seconds=WAIT_SECONDS):
+        """Calls name until it returns something true, at most seconds; returns that, or
         None."""
         found = []
-        wait_until(lambda: found.append(self.run(script, *args)) or found[-1], seconds)
+        wait_until(lambda: found.append(self.call(name, *args)) or found[-1], seconds)
         return found[-1] or None
 
-    def element_script(self, element_id, body):
-        return self.run(
-            f"const element = document.getElementById(arguments[0]); {body}", element_id
-        )
-
     def clear(self, element_id):
-        self.element_script(
-            element_id, "element.value = ''; element.dispatchEvent(new Event('input'));"
-        )
+        self.call("browser.clear", element_id)
 
     def viewport(self):
-        return tuple(self.run("return [innerWidth, innerHeight]"))
+        return tuple(self.call("browser.viewport"))
 
 
 class SeleniumBrowser(Browser):
@@ -104,7 +119,7 @@ class SeleniumBrowser(Browser):
         if keys:
             element.send_keys(keys)
         else:  # WebKitWebDriver refuses to type nothing
-            self.element_script(element_id, "element.focus();")
+            self.call("browser.focus", element_id)
 
     def click(self, element_id):
         self.driver.find_element(By.ID, element_id).click()

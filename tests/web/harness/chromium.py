@@ -126,7 +126,7 @@ class Chromium(SeleniumBrowser):
             "Browser.grantPermissions",
             permissions=["clipboardReadWrite", "clipboardSanitizedWrite"],
         )
-        self.run("return navigator.clipboard.writeText(arguments[0])", text)
+        self.call("browser.writeClipboard", text)
         self.paste_keys()
 
     def accessible_name(self, element_id):

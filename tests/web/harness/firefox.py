@@ -106,23 +106,20 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
             "browsingContext.navigate", context=self.context, url=url, wait="complete"
         )
 
-    def call(self, target, script, *args):
+    def run(self, script, *args):
         answer = self.session.command(
             "script.callFunction",
             functionDeclaration=f"function () {{ {script}\n}}",
             arguments=[bidi.local_value(arg) for arg in args],
             awaitPromise=True,
-            target=target,
+            target={"context": self.context},
         )
         if answer["type"] == "exception":
             raise bidi.BiDiError(answer["exceptionDetails"]["text"])
         return bidi.python_value(answer["result"])
 
-    def run(self, script, *args):
-        return self.call({"context": self.context}, script, *args)
-
     def current_url(self):
-        return self.run("return location.href")
+        return self.call("browser.location")
 
     def new_tab(self):
         """Closes the page's tab for a new, empty one, as a player closes a page and later
@@ -165,7 +162,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         )
 
     def type_into(self, element_id, keys):
-        self.element_script(element_id, "if (document.activeElement !== element) element.focus();")
+        self.call("browser.focus", element_id)
         actions = []
         for key in keys:
             actions += [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
@@ -182,7 +179,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         self.keys(actions)
 
     def element_reference(self, element_id):
-        return self.run("return document.getElementById(arguments[0])", element_id)
+        return self.call("browser.element", element_id)
 
     def click(self, element_id):
         self.session.command(
@@ -210,12 +207,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         )
 
     def click_link(self, text):
-        link_id = self.run(
-            "const link = [...document.links].find(a => a.textContent.trim() === arguments[0]);"
-            " link.id = link.id || 'quorvane-test-link'; return link.id;",
-            text,
-        )
-        self.click(link_id)
+        self.click(self.call("browser.linkId", text))
 
     def paste_keys(self):
         control = Keys.CONTROL
@@ -234,7 +226,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
 
     def accessible_name(self, element_id):
         """The name only as far as BiDi tells it: the element is found by its name."""
-        name = self.element_script(element_id, "return element.labels[0].textContent.trim()")
+        name = self.call("browser.labelText", element_id)
         found = self.session.command(
             "browsingContext.locateNodes",
             context=self.context,

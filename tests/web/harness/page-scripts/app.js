@@ -1,0 +1,79 @@
+// The page as an app: its service worker, its caches, what it fetches, its icons.
+({
+  workersHere() {
+    return "serviceWorker" in navigator && "caches" in window;
+  },
+
+  // The states of the registration's active and waiting workers, or null when none.
+  registration() {
+    return navigator.serviceWorker.getRegistration().then(
+      (r) =>
+        r && {
+          active: r.active && r.active.state,
+          waiting: r.waiting && r.waiting.state,
+        },
+    );
+  },
+
+  // [cache name, [URL of each request kept]] of each cache.
+  cached() {
+    return caches.keys().then((names) =>
+      Promise.all(
+        names.map((name) =>
+          caches
+            .open(name)
+            .then((cache) => cache.keys())
+            .then((kept) => [name, kept.map((request) => request.url)]),
+        ),
+      ),
+    );
+  },
+
+  fetchText(url) {
+    return fetch(url).then((response) => response.text());
+  },
+
+  fetchJson(url) {
+    return fetch(url).then((response) => response.json());
+  },
+
+  contentType(url) {
+    return fetch(url).then((response) => response.headers.get("Content-Type"));
+  },
+
+  resolve(url, base) {
+    return new URL(url, base).href;
+  },
+
+  imageSize(url) {
+    const image = new Image();
+    image.src = url;
+    return image.decode().then(() => [image.naturalWidth, image.naturalHeight]);
+  },
+
+  // The pixels of a maskable icon, size wide, beyond its safe zone (a circle, zone of its
+  // width across), that are not its background (the colour of its corner, opaque, each
+  // channel within tolerance): a mask of any shape may cut them. At most ten.
+  outsideSafeZone(url, size, zone, tolerance) {
+    const image = new Image();
+    image.src = url;
+    return image.decode().then(() => {
+      const radius = (size * zone) / 2;
+      const canvas = document.createElement("canvas");
+      canvas.width = canvas.height = size;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, size, size).data;
+      const corner = pixels.slice(0, 4),
+        off = [];
+      for (let y = 0; y < size; y++)
+        for (let x = 0; x < size; x++) {
+          if (Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) <= radius) continue;
+          const at = 4 * (y * size + x);
+          const differs = [0, 1, 2].some((c) => Math.abs(pixels[at + c] - corner[c]) > tolerance);
+          if (differs || pixels[at + 3] !== 255) off.push([x, y]);
+        }
+      return corner[3] === 255 ? off.slice(0, 10) : [["corner not opaque"]];
+    });
+  },
+});

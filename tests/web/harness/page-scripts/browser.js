@@ -1,0 +1,43 @@
+// What the engines' drivers do in the page where WebDriver gives no command for it. Each
+// file here holds functions that the harness runs in the page by name ("browser.focus"),
+// with the arguments given (browser.py, Browser.call).
+({
+  element(id) {
+    return document.getElementById(id);
+  },
+
+  focus(id) {
+    const element = document.getElementById(id);
+    if (document.activeElement !== element) element.focus();
+  },
+
+  // Empties a field as a player does, so that the page hears of it.
+  clear(id) {
+    const element = document.getElementById(id);
+    element.value = "";
+    element.dispatchEvent(new Event("input"));
+  },
+
+  labelText(id) {
+    return document.getElementById(id).labels[0].textContent.trim();
+  },
+
+  // The id of the link whose text is text, given one if it has none.
+  linkId(text) {
+    const link = [...document.links].find((a) => a.textContent.trim() === text);
+    link.id = link.id || "quorvane-test-link";
+    return link.id;
+  },
+
+  location() {
+    return location.href;
+  },
+
+  viewport() {
+    return [innerWidth, innerHeight];
+  },
+
+  writeClipboard(text) {
+    return navigator.clipboard.writeText(text);
+  },
+});

@@ -1,0 +1,92 @@
+// What the tests read of the page: its screen, its state, its focus, what it said, its links.
+({
+  screen(screenId, promptId) {
+    return (
+      document.getElementById(screenId).textContent + document.getElementById(promptId).textContent
+    );
+  },
+
+  // The game's state, and how long the screen is, in UTF-16 code units.
+  screenState(screenId, promptId) {
+    return [
+      document.body.dataset.game,
+      document.getElementById(screenId).textContent.length +
+        document.getElementById(promptId).textContent.length,
+    ];
+  },
+
+  state() {
+    return document.body.dataset.game;
+  },
+
+  focusedId() {
+    return document.activeElement && document.activeElement.id;
+  },
+
+  value(id) {
+    return document.getElementById(id).value;
+  },
+
+  isDisplayed(id) {
+    const element = document.getElementById(id);
+    const box = element.getBoundingClientRect();
+    return (
+      !element.hidden &&
+      box.width > 0 &&
+      box.height > 0 &&
+      getComputedStyle(element).visibility === "visible"
+    );
+  },
+
+  attribute(id, name) {
+    return document.getElementById(id).getAttribute(name);
+  },
+
+  innerText(id) {
+    return document.getElementById(id).innerText;
+  },
+
+  // What the live region announced last, a line at a time.
+  lastSaid(spokenId) {
+    const said = document.getElementById(spokenId).lastElementChild;
+    return said ? [...said.children].map((line) => line.textContent) : [];
+  },
+
+  // The errors that the page's copy noted (errors-noted.js).
+  errorsNoted() {
+    return globalThis.quorvaneErrors || [];
+  },
+
+  markTimes(name) {
+    return performance.getEntriesByName(name).map((mark) => mark.startTime);
+  },
+
+  readyState() {
+    return document.readyState;
+  },
+
+  title() {
+    return document.title;
+  },
+
+  // [rel, or the text of a link, and href] of each link and a.
+  links() {
+    return [...document.querySelectorAll("a[href], link[href]")].map((a) => [
+      a.rel || a.textContent.trim(),
+      a.href,
+    ]);
+  },
+
+  iconHref() {
+    const icon = document.querySelector("link[rel=icon]");
+    return icon && icon.href;
+  },
+
+  manifestLinks() {
+    return [...document.querySelectorAll("link[rel=manifest]")].map((link) => link.href);
+  },
+
+  scriptSources() {
+    return [...document.scripts].map((script) => script.src);
+  },
+});
