@@ -33,17 +33,26 @@ file(GLOB web_unit_tests CONFIGURE_DEPENDS tests/web/unit/*.test.mjs)
 add_test(NAME web_unit COMMAND ${NODE} --test ${web_unit_tests})
 set_tests_properties(web_unit PROPERTIES TIMEOUT ${test_timeout} LABELS web_unit)
 
-# The page in each browser engine (tests/web/browsers.py drives them), from its file and
-# from a server on 127.0.0.1; the screenshots each takes, phone-sized and desktop-wide, light
-# and dark, are left in screenshots/, named by engine.
-# The app over http (tests/web/app_test.py): installable, offline after one visit, replaced by
-# a newer release, played from busybox httpd.
+# The page in each browser engine (tests/web/harness/ drives them), each of its test programs
+# from its file and from a server on 127.0.0.1: games played (play_test.py), text pasted
+# (paste_test.py), its look (look_test.py, whose screenshots, phone-sized and desktop-wide,
+# light and dark, are left in screenshots/, named by engine) and its keeping to its folder
+# (folder_test.py); labelled web_page and web_page_ENGINE. The app over http
+# (tests/web/app_test.py): installable, offline after one visit, replaced by a newer release,
+# played from busybox httpd; labelled web_app and web_app_ENGINE.
 foreach(engine IN ITEMS chromium firefox webkit)
-  foreach(kind IN ITEMS page app)
-    add_test(NAME web_${kind}_${engine}
-      COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/${kind}_test.py
+  foreach(program IN ITEMS play paste look folder app)
+    if(program STREQUAL "app")
+      set(kind app)
+      set(name web_app_${engine})
+    else()
+      set(kind page)
+      set(name web_page_${program}_${engine})
+    endif()
+    add_test(NAME ${name}
+      COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/${program}_test.py
         ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
-    set_tests_properties(web_${kind}_${engine} PROPERTIES
+    set_tests_properties(${name} PROPERTIES
       TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}")
   endforeach()
 endforeach()

@@ -5,23 +5,20 @@ its .wasm.
 
 Usage: app_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options]
 
-The arguments are page_test.py's, whose driver of the page these tests share. Each test has
-a server of its own, on a port of its own, so that each starts with no worker and no cache:
-a browser keeps them by origin. What an engine cannot do is skipped there, with the reason;
-doc/browser-tests.md says more.
+The arguments, the driver of the page and the checks after every test are those of the
+page's other tests (harness/page.py). Each test has a server of its own, on a port of its
+own, so that each starts with no worker and no cache: a browser keeps them by origin. What
+an engine cannot do is skipped there, with the reason; doc/browser-tests.md says more.
 """
 
-import pathlib
 import shutil
-import sys
 import unittest
 
-import page_test
-from harness import browsers, game
-from harness.facts import ENDED, FILE, WAITING
+from harness import game, page
+from harness.facts import FILE, WAITING
+from harness.page import PAPER, rgb
 from harness.server import BusyBoxSite, Site
-from page_test import PAPER, Transcript
-from selenium.webdriver.common.keys import Keys
+from harness.transcript import Transcript
 
 # A maskable icon's drawing must lie within this circle, a fraction of its width across;
 # whatever the mask cuts beyond it is background.
@@ -30,7 +27,7 @@ MASKABLE_SAFE_ZONE = 0.8
 CHANNEL_TOLERANCE = 2
 ICON_PURPOSES = {"any", "maskable"}
 # What the page's own stylesheet paints its light background with, as the manifest writes it.
-PAPER_HEX = "#%02x%02x%02x" % page_test.rgb(PAPER)
+PAPER_HEX = "#%02x%02x%02x" % rgb(PAPER)
 # The newer release that a copy of the folder stands for: its worker's release renamed, its
 # page and script marked so that a test tells which release it got.
 NEXT_RELEASE_SUFFIX = "+next"
@@ -64,7 +61,7 @@ def offline_files(page):
     )
 
 
-class App(page_test.PageDriver, unittest.TestCase):
+class App(page.PageDriver, unittest.TestCase):
     way = "app"
     # Each test's own site, where a request that the browser tells of late may go.
     served = set()
@@ -75,7 +72,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         if not cls.clock_preloaded:
             # The copy loads the held clock from a file of its own, which its worker then
             # keeps too, so that the copy plays offline as the page does.
-            worker = pathlib.Path(cls.page) / FILE["worker"]
+            worker = cls.page / FILE["worker"]
             worker.write_text(
                 worker.read_text().replace(
                     FILE["licence"], f"{FILE['licence']} {game.CLOCK_IN_PAGE}"
@@ -96,13 +93,6 @@ class App(page_test.PageDriver, unittest.TestCase):
 
     def in_folder(self, url):
         return super().in_folder(url) or url.startswith(tuple(self.served))
-
-    def server_log_length(self):
-        return len(self.site.requests) if self.site else 0
-
-    def refused_by_server(self):
-        refused = self.site.refused(self.server_log_seen) if self.site else []
-        return [f"{path} ({status})" for path, status in refused]
 
     # --- the worker -----------------------------------------------------------------------
 
@@ -145,9 +135,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         for line in game.NEVER_DRAWN:
             transcript.line(line, code)
         self.wait_for_screen(transcript.text, WAITING)
-        self.browser.type_into(page_test.FIELD, Keys.ENTER)
-        transcript.final_enter()
-        self.wait_for_screen(transcript.text, ENDED)
+        self.end_game(transcript)
 
     # --- the tests ------------------------------------------------------------------------
 
@@ -215,7 +203,7 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.assertEqual(self.call("look.background"), PAPER)
 
     def test_newer_release_replaces_the_older_at_the_next_visit(self):
-        newer = next_release(self.page, pathlib.Path(self.copies))
+        newer = next_release(self.page, self.copies)
         site = self.serve(Site(self.page))
         self.open_page()
         self.skip_without_workers()
@@ -249,14 +237,5 @@ class App(page_test.PageDriver, unittest.TestCase):
         self.play_lost_game(Transcript())
 
 
-def main():
-    if len(sys.argv) < 4 or sys.argv[1] not in browsers.ENGINES:
-        sys.exit(__doc__)
-    page_test.PageDriver.engine = sys.argv[1]
-    page_test.PageDriver.shipped = pathlib.Path(sys.argv[2])
-    page_test.PageDriver.shots = pathlib.Path(sys.argv[3])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[4:])
-
-
 if __name__ == "__main__":
-    main()
+    page.main()

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""How the game's web page looks in a real browser: screenshots, phone-sized and
+desktop-wide, light and dark, of a game under way, a game ended and the manual; the field's
+underline, which stands out at rest; the intro's marks, never parted from their words on a
+narrow screen.
+
+Usage: look_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
+program of the page (harness/page.py says more); each test runs on the page opened from its
+file and from a server. The screenshots go to SCREENSHOT_FOLDER, named
+ENGINE-WAY-WHAT-WIDTHxHEIGHT-SCHEME.png.
+"""
+
+import unittest
+
+from harness import page
+from harness.facts import ENDED, FILE, WAITING
+from harness.game import NEVER_DRAWN
+from harness.page import DESKTOP, FIELD, PANEL, PHONE, SCHEMES, rgb
+
+# The narrowest screen the page is made for, and where its style for narrow screens ends
+# (web/quorvane.css). Between the two the page is laid out at each width by holding its root
+# to it, in a view as narrow as the engine's window allows: no rule of the style reads the
+# view's width there, so the lines break as on a screen of that width.
+NARROWEST = (320, 740)
+NARROW_SCREEN_WIDTH = 480
+# What a control's edge needs against what is beside it, by WCAG 1.4.11.
+NON_TEXT_CONTRAST = 3.0
+
+
+def relative_luminance(colour):
+    def linear(channel):
+        channel /= 255
+        return channel / 12.92 if channel <= 0.03928 else ((channel + 0.055) / 1.055) ** 2.4
+
+    red, green, blue = (linear(channel) for channel in colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(first, second):
+    lighter, darker = sorted(map(relative_luminance, (first, second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+class Looks:
+    def test_screenshots_light_and_dark(self):
+        code = self.code()
+        # Scheme by scheme, as an engine may have to start again to switch.
+        for scheme in SCHEMES:
+            for size in (PHONE, DESKTOP):
+                with self.subTest(size=size, scheme=scheme):
+                    transcript = self.open_page(size, scheme)
+                    size = self.view
+                    for line in ["1234x", NEVER_DRAWN[0], NEVER_DRAWN[4]]:
+                        self.type_line(line)
+                        transcript.line(line, code)
+                    self.wait_for_screen(transcript.text, WAITING)
+                    self.browser.type_into(FIELD, "12")
+                    self.assert_no_sideways_scroll()
+                    self.save_shot("page", size, scheme)
+                    self.browser.clear(FIELD)
+                    for line in [code, ""]:
+                        self.type_line(line)
+                    self.wait_until(lambda: self.state() == ENDED, "the game to end")
+                    self.save_shot("ended", size, scheme)
+                    self.browser.go(self.url(FILE["manual"]))
+                    self.assert_no_sideways_scroll()
+                    self.save_shot("manual", size, scheme)
+
+    def test_field_underline_stands_out_at_rest(self):
+        for scheme in SCHEMES:
+            with self.subTest(scheme=scheme):
+                self.open_page(scheme=scheme)
+                self.call("look.blur")
+                underline = self.call("look.style", FIELD, "borderBottomColor")
+                panel = self.call("look.style", PANEL, "backgroundColor")
+                self.assertGreaterEqual(contrast(rgb(underline), rgb(panel)), NON_TEXT_CONTRAST)
+
+    def test_marks_keep_to_their_words_on_narrow_screens(self):
+        # Where a line breaks depends on the fonts' widths: every width of a narrow screen.
+        self.open_page((max(NARROWEST[0], self.browser.min_width), NARROWEST[1]))
+        self.assert_no_sideways_scroll()
+        parted = self.call("look.partedMarks", NARROWEST[0], NARROW_SCREEN_WIDTH)
+        self.assertEqual(parted, [], "(width, mark) where a line starts after the mark")
+
+
+class FromFile(Looks, page.FromFile, unittest.TestCase):
+    pass
+
+
+class FromServer(Looks, page.FromServer, unittest.TestCase):
+    pass
+
+
+if __name__ == "__main__":
+    page.main()
