@@ -27,7 +27,7 @@ import statistics
 import sys
 import tempfile
 
-# The page tests' driver of browsers, Chromium's here.
+# The web tests' harness: Chromium's driver, the static server, what the page promises.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
 from harness import browsers  # noqa: E402
 from harness.facts import FILE, FIRST_WAIT_MARK  # noqa: E402

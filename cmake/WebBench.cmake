@@ -1,7 +1,8 @@
 # make bench-web, in the WebAssembly cross-build: the page measured against the same page
 # playing a minimal program (bench/minimal.cpp, built and wrapped as the game is), for its
 # weight gzipped and its time from opening to the first prompt in headless Chromium
-# (bench/web.py prints the table); not part of all.
+# (bench/web.py prints the table, driving Chromium and serving the page with the web tests'
+# harness, tests/web/harness/); not part of all.
 add_executable(bench_minimal EXCLUDE_FROM_ALL bench/minimal.cpp)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
 web_program(bench_minimal ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane.wasm

@@ -68,7 +68,7 @@ packages() {
     # notices, and zip.
     web) echo "cmake make clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32 nodejs npm librsvg2-bin mandoc python3 python3-debian zip" ;;
     # Node runs the game; Chromium, Firefox ESR and WebKitGTK the page, driven from Python
-    # (tests/web/browsers.py): Chromium and WebKitGTK through Selenium and their drivers,
+    # (tests/web/harness/): Chromium and WebKitGTK through Selenium and their drivers,
     # Firefox through its own WebDriver BiDi, over python3-websocket. Firefox and WebKitGTK
     # run on an Xvfb of their own, where xdotool presses real keys and xclip holds what is
     # pasted. Orca reads the page in Firefox ESR, with a D-Bus session and its accessibility
