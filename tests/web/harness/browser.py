@@ -19,7 +19,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 PAGE_SCRIPTS = pathlib.Path(__file__).resolve().parent / "page-scripts"
-LIGHT = "light"
+# prefers-color-scheme's values; a browser starts in the first.
+SCHEMES = ("light", "dark")
+LIGHT = SCHEMES[0]
 DESKTOP_SIZE = (1280, 800)
 # The X server repeats a key held this long and more (its default delay is 660 ms).
 X_REPEAT_WAIT_SECONDS = 1.5

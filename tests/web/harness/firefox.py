@@ -18,7 +18,7 @@ from selenium.webdriver.common.keys import Keys
 
 # 0 dark, 1 light: what a page's prefers-color-scheme says, whatever the system's theme.
 SCHEME_PREFERENCE = "layout.css.prefers-color-scheme.content-override"
-SCHEMES = {"dark": 0, "light": 1}
+SCHEME_VALUES = {"dark": 0, "light": 1}
 # In ESR 140, a page with a preload script now and then logs an error of Firefox's own
 # ("Permission denied to access property "length""), which a test would take for the page's;
 # ESR 153 logs none. Before it, the tests play a copy of the page that holds their scripts,
@@ -43,7 +43,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         self.start(size, LIGHT)
 
     def start(self, size, scheme):
-        firefox_start.write_profile(self.profile, {SCHEME_PREFERENCE: SCHEMES[scheme]})
+        firefox_start.write_profile(self.profile, {SCHEME_PREFERENCE: SCHEME_VALUES[scheme]})
         (self.profile / BIDI_SERVER_FILE).unlink(missing_ok=True)
         # A first page of its own, not about:blank: on a blank page the window gives the
         # keyboard to the address bar, where Enter from the X server would go.

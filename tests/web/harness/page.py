@@ -18,7 +18,7 @@ import time
 import unittest
 
 from harness import browsers, game, processes
-from harness.browser import DESKTOP_SIZE, PAGE_SCRIPTS
+from harness.browser import DESKTOP_SIZE, PAGE_SCRIPTS, SCHEMES
 from harness.facts import ENDED, FILE, NEW_GAME_GRACE_SECONDS, NO_MARKS_SAID, WAITING
 from harness.game import NEVER_DRAWN, REVEAL_PREFIX, clock_script
 from harness.server import SERVED_FOLDER, Site
@@ -45,7 +45,6 @@ PANEL = "console"
 
 PHONE = (360, 740)
 DESKTOP = DESKTOP_SIZE
-SCHEMES = ("light", "dark")
 PAPER = "rgb(244, 239, 226)"  # the light background of page and manual alike
 
 # How long a test watches for something that must not happen.
