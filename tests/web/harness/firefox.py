@@ -24,6 +24,12 @@ SCHEME_VALUES = {"dark": 0, "light": 1}
 # ESR 153 logs none. Before it, the tests play a copy of the page that holds their scripts,
 # as in WebKitGTK.
 CLEAN_PRELOADS = 153
+# Firefox loads a page's icons after the page itself: its favicon, and its apple-touch-icon as
+# a rich icon a moment after the link appears. A page left before those loads have ended cuts
+# them short, and where the page's service worker serves them Firefox logs an error in the
+# page's console: before it leaves a page that a worker controls, the driver lets them end,
+# waiting no longer than this.
+ICONS_SECONDS = 10
 # Where Firefox names the port of its WebDriver BiDi, in its profile.
 BIDI_SERVER_FILE = "WebDriverBiDiServer.json"
 
@@ -101,7 +107,11 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         self.session.command("browsingContext.activate", context=self.context)
         super().x_enter(action)
 
+    def let_icons_load(self):
+        self.wait_for("browser.iconsLoaded", seconds=ICONS_SECONDS)
+
     def go(self, url):
+        self.let_icons_load()
         self.session.command(
             "browsingContext.navigate", context=self.context, url=url, wait="complete"
         )
@@ -124,6 +134,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
     def new_tab(self):
         """Closes the page's tab for a new, empty one, as a player closes a page and later
         opens it again."""
+        self.let_icons_load()
         old = self.context
         self.context = self.session.command("browsingContext.create", type="tab")["context"]
         self.session.command("browsingContext.close", context=old)
@@ -207,6 +218,7 @@ class Firefox(SchemeAtStart, OnXvfb, Browser):
         )
 
     def click_link(self, text):
+        self.let_icons_load()
         self.click(self.call("browser.linkId", text))
 
     def paste_keys(self):

@@ -29,6 +29,14 @@
     return link.id;
   },
 
+  // Whether the icons the page links to (its favicon, its apple-touch-icon) have loaded, where
+  // its service worker serves them.
+  iconsLoaded() {
+    if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return true;
+    const icons = document.querySelectorAll("link[rel~=icon], link[rel=apple-touch-icon]");
+    return [...icons].every((icon) => performance.getEntriesByName(icon.href).length > 0);
+  },
+
   location() {
     return location.href;
   },
