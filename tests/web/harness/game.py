@@ -19,8 +19,6 @@ SOLVED = FACTS["solved"]
 GAME_OVER = FACTS["gameOver"]
 REVEAL_PREFIX = FACTS["reveal"].format(code="")
 PRESS_ENTER = FACTS["pressEnter"]
-# What the page says of a guess that has no mark.
-NO_MARKS_SAID = "No digit in the code."
 MAX_GUESSES = FACTS["maxGuesses"]
 CODE_LENGTH = FACTS["codeLength"]
 # Valid guesses the game's draw never makes, so a game of them alone is lost.
