@@ -173,7 +173,7 @@ test-windows test-web: test-%: %
 # reproducibility testing varies (time, umask, build path, locale, time zone, host name, file
 # order, CPU count, kernel, HOME, PATH...), from a copy of the files git tracks as they are
 # in the work tree; it fails unless both packages are the same bytes. REPROTEST_VARY takes
-# variations away: user_group needs a spare user to build as (the README says more).
+# variations away: user_group needs a spare user to build as (doc/testing.md says more).
 REPROTEST_VARY ?= -user_group
 reprotest:
 	@$(DEPS) reprotest
@@ -181,7 +181,7 @@ reprotest:
 		{ echo "make reprotest: $$(pwd) is not a git checkout of its own" >&2; exit 1; }
 	reprotest --verbosity 1 --min-cpus 1 --vary="$(REPROTEST_VARY)" \
 		--source-pattern "$$(git ls-files | tr '\n' ' ')" \
-		-s . 'make package' 'build-package/*.*deb'
+		-s . 'make package ARCH=$(ARCH)' '$(PACKAGE_BUILD)/*.*deb'
 
 # The committed tree as a source tarball in $(BUILD).
 dist:
