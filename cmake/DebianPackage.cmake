@@ -16,13 +16,15 @@ if(QUORVANE_DEBIAN)
     COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded
       $<TARGET_FILE:quorvane>
     COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=quorvane.debug $<TARGET_FILE:quorvane>
-    BYPRODUCTS quorvane.debug)
+    BYPRODUCTS quorvane.debug
+    VERBATIM)
   configure_file(doc/changelog.in changelog @ONLY)
-  # -n leaves out the name and time, so the same text always gives the same bytes.
+  # -n leaves out the name and time, so the same text always gives the same bytes; -k keeps
+  # the manual page, which the tests read, beside its compressed copy.
   add_custom_command(OUTPUT quorvane.6.gz changelog.gz
-    COMMAND gzip -9n -c ${man_page} > quorvane.6.gz
-    COMMAND gzip -9n -c changelog > changelog.gz
-    DEPENDS ${man_page} ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+    COMMAND gzip -9nkf ${man_page} changelog
+    DEPENDS ${man_page} ${CMAKE_CURRENT_BINARY_DIR}/changelog
+    VERBATIM)
   add_custom_target(debian_docs ALL DEPENDS quorvane.6.gz changelog.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz doc/copyright
