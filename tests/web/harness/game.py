@@ -31,7 +31,8 @@ CLOCK_IN_PAGE = "quorvane-test-clock.js"
 
 
 def prompt(guess_number):
-    return f"Guess {guess_number}:"
+    """The prompt for a guess, without the space after it that a line's text leaves out."""
+    return FACTS["prompt"].format(number=guess_number).rstrip()
 
 
 def marks(guess, code):
