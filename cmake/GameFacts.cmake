@@ -44,13 +44,14 @@ function(cxx_constant json name out)
     set(declaration "inline const std::vector<std::string> ${constant} = {")
     string(JSON count LENGTH "${json}" ${name})
     math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-      string(JSON item_type TYPE "${json}" ${name} ${i})
+    # cmake-lint takes foreach(... RANGE LAST), with one number, for a call missing two.
+    foreach(index RANGE ${last}) # cmake-lint: disable=E1120
+      string(JSON item_type TYPE "${json}" ${name} ${index})
       if(NOT item_type STREQUAL "STRING")
         message(FATAL_ERROR
           "quorvane: ${game_facts_file}: ${name} lists a ${item_type}, not a text")
       endif()
-      string(JSON text GET "${json}" ${name} ${i})
+      string(JSON text GET "${json}" ${name} ${index})
       cxx_literal("${text}" literal)
       string(APPEND declaration "\n    ${literal},")
     endforeach()
@@ -78,8 +79,8 @@ set(game_facts_header "// Made by cmake/GameFacts.cmake from tests/game-facts.js
 namespace game_facts {
 ")
 math(EXPR game_facts_last "${game_facts_count} - 1")
-foreach(i RANGE ${game_facts_last})
-  string(JSON name MEMBER "${game_facts_json}" ${i})
+foreach(index RANGE ${game_facts_last}) # cmake-lint: disable=E1120
+  string(JSON name MEMBER "${game_facts_json}" ${index})
   cxx_constant("${game_facts_json}" ${name} declaration)
   string(APPEND game_facts_header "\n${declaration}")
 endforeach()

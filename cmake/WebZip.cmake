@@ -21,7 +21,7 @@ file(READ web/page-facts.json page_facts)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS web/page-facts.json)
 string(JSON file_count LENGTH "${page_facts}" files)
 math(EXPR last_file "${file_count} - 1")
-foreach(index RANGE ${last_file})
+foreach(index RANGE ${last_file}) # cmake-lint: disable=E1120
   string(JSON key MEMBER "${page_facts}" files ${index})
   string(JSON file_${key} GET "${page_facts}" files ${key})
 endforeach()
