@@ -18,15 +18,15 @@
 enum class Errors { apart, with_output };
 
 // Runs the command with the test run's environment and the settings ("NAME=value") added,
-// with no input. Its exit code is the program's status, 128 + the signal that ended it, or
+// with that input. Its exit code is the program's status, 128 + the signal that ended it, or
 // 127 where it could not be started, as a shell says; only a program that ran and succeeded
 // gives 0.
 inline Outcome run_command(const std::vector<std::string> &argv,
                            const std::vector<std::string> &settings = {},
-                           Errors errors = Errors::with_output) {
+                           Errors errors = Errors::with_output, const std::string &input = "") {
     Setup setup;
     setup.errors_with_output = errors == Errors::with_output;
-    return run_program(with_test_environment({argv, settings}), "", setup);
+    return run_program(with_test_environment({argv, settings}), input, setup);
 }
 
 // Whether a program of that name is found in PATH, as a shell would find it to run it.

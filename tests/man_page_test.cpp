@@ -1,5 +1,7 @@
-// The manual page: it renders cleanly and quotes every message the game prints.
+// The manual page: it renders cleanly and quotes every message the game prints. An installed
+// page may be compressed, as a Debian package installs it.
 #include "command_output.h"
+#include "harness/tested_file.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+const std::string kPage = tested_file("QUORVANE_TEST_MAN_PAGE", QUORVANE_MAN_PAGE);
 
 // The page's word for what each placeholder of the game's texts stands for.
 const std::map<std::string, std::string> kPlaceholderWords = {
@@ -29,10 +33,16 @@ std::string as_quoted(const std::string &text) {
 }
 
 // In the C locale: what groff says, and how it renders, is then the same on every machine.
+// groff reads the page unpacked, where it is compressed; a page that cannot be read fails,
+// with what gzip said about it in output and errors alike.
 Outcome groff(std::vector<std::string> options, Errors errors = Errors::with_output) {
+    auto page = run_command({"gzip", "-dcf", "--", kPage}, {}, Errors::apart);
+    if (page.exit_code != 0) {
+        page.output = page.errors;
+        return page;
+    }
     options.insert(options.begin(), {"groff", "-man"});
-    options.emplace_back(QUORVANE_MAN_PAGE);
-    return run_command(options, {"LC_ALL=C"}, errors);
+    return run_command(options, {"LC_ALL=C"}, errors, page.output);
 }
 
 } // namespace
