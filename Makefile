@@ -62,8 +62,8 @@ quietly = said=$$($(1) 2>&1) || { printf '%s\n' "$$said" >&2; exit 1; }
 # One target at a time, each building with every core: two configures of one folder, or two
 # apt-gets, must never run at once.
 .NOTPARALLEL:
-.PHONY: all play test lint format install package check-package windows test-windows web \
-	test-web reprotest dist bench bench-web memcheck clean
+.PHONY: all play test lint format install installcheck package check-package windows \
+	test-windows web test-web reprotest dist bench bench-web memcheck clean
 
 all:
 	@$(DEPS) play
@@ -108,6 +108,21 @@ install:
 	umask 022 && DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 	@owner=$$($(call owner,$(BUILD))); manifest="$(BUILD)/install_manifest.txt"; \
 	[ "$$($(call owner,$$manifest))" = "$$owner" ] || chown -h "$$owner" "$$manifest"
+
+# The tests of the game and of the files installed with it (its manual page, desktop entry and
+# metadata), run against an installed game rather than the build's: the one that make install
+# put in $(DESTDIR)$(PREFIX), or the one GAME names, with those files in the prefix it lies in.
+# The tests are built in $(BUILD) as make test builds them, and so by the owner of $(BUILD):
+# root, who may have installed the game, would leave files there that only root can replace.
+installcheck:
+	@[ "$$(id -u)" != 0 ] || [ ! -e "$(BUILD)" ] || [ "$$(stat -c %u "$(BUILD)")" = 0 ] || \
+		{ echo "make installcheck: $(BUILD) is not root's; run it as its owner, without sudo" >&2; \
+		exit 1; }
+	@$(DEPS) test
+	$(call configure_tests,$(BUILD))
+	cmake --build "$(BUILD)" -j $(JOBS)
+	cmake -D PREFIX="$(DESTDIR)$(PREFIX)" -D GAME="$(GAME)" -D JOBS=$(JOBS) \
+		-P "$(BUILD)/installcheck.cmake"
 
 # A Debian package, and its debug symbols' package, from a build of its own, with Debian's
 # compiler flags and full hardening. The suite runs on that very build before it is packed,

@@ -26,7 +26,7 @@ if(QUORVANE_DEBIAN)
     DEPENDS ${man_page} ${CMAKE_CURRENT_BINARY_DIR}/changelog
     VERBATIM)
   add_custom_target(debian_docs ALL DEPENDS quorvane.6.gz changelog.gz)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvane.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvane.6.gz DESTINATION ${man_folder})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz doc/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
