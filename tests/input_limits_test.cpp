@@ -13,6 +13,10 @@ namespace {
 // needs about 3 MiB, under the sanitizers about 8, so one bound serves both builds.
 constexpr long kPeakBoundKib = 32L * 1024;
 
+// The browser game shares its process with Node, whose own memory is tens of MiB, and an
+// emulated game with the emulator: there, what counts is what the line adds to the peak.
+constexpr bool kSharesItsProcess = kWebGame || kEmulatedGame;
+
 // The peak, less what the game held before where that counts.
 testing::AssertionResult is_little(long peak_kib, long before_kib = 0) {
     if (peak_kib > 0 && before_kib >= 0 && peak_kib - before_kib < kPeakBoundKib) {
@@ -59,7 +63,5 @@ TEST(InputLimits, A64MiBLineIsRejectedOnceInLittleMemory) {
     if (game_is_wrapped()) {
         GTEST_SKIP() << "memory not measured: a wrapped game's memory is the wrapper's";
     }
-    // Node's own memory, tens of MiB, is none of the browser game's: there, what counts is
-    // what the line added to it.
-    EXPECT_TRUE(kWebGame ? is_little(peak_kib, peak_at_start_kib) : is_little(peak_kib));
+    EXPECT_TRUE(kSharesItsProcess ? is_little(peak_kib, peak_at_start_kib) : is_little(peak_kib));
 }

@@ -25,7 +25,10 @@
 namespace {
 
 constexpr std::uint32_t kDefaultSeed = 20261215;
-#if defined(QUORVANE_SANITIZED) || defined(QUORVANE_WEB_GAME)
+#if defined(QUORVANE_EMULATOR)
+// An emulated game, started by a test program that is emulated too, takes ten times as long.
+constexpr unsigned long kDefaultStreams = 300;
+#elif defined(QUORVANE_SANITIZED) || defined(QUORVANE_WEB_GAME)
 // A sanitized game takes far longer to start and to check for leaks at exit, and Node takes
 // longer to start than the browser game runs; the plain build plays the full number.
 constexpr unsigned long kDefaultStreams = 500;

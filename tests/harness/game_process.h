@@ -27,6 +27,15 @@ constexpr bool kWebGame = true;
 constexpr bool kWebGame = false;
 #endif
 
+// Whether the game under test, cross-built for another machine, runs under the emulator that
+// the build names (qemu-user, say): the emulator is then the game's process, and the game's
+// memory is counted with the emulator's own.
+#ifdef QUORVANE_EMULATOR
+constexpr bool kEmulatedGame = true;
+#else
+constexpr bool kEmulatedGame = false;
+#endif
+
 // Unless a test asks for another second or the real clock, every game runs with the clock
 // held at this second (2026-12-15 12:00:00 UTC, tests/game-facts.json says), so every game
 // draws the same code however slowly it runs.
