@@ -78,15 +78,24 @@ play:
 	@"$(BUILD)/quorvane" || [ $$? -eq 1 ]
 
 # The whole suite twice: as players build it, then under AddressSanitizer and UBSan with
-# warnings as errors, as developers build it.
+# warnings as errors, as developers build it. With ARCH, once, cross-built for that machine
+# in $(BUILD)-ARCH and run under the emulator its toolchain file names, qemu-user, as are the
+# games the tests start: the sanitizers' leak check does not run under qemu-user.
+CROSS_TEST_BUILD := $(BUILD)$(ARCH_SUFFIX)
 test:
-	@$(DEPS) test
+	@$(DEPS) test $(CROSS_ARCH)
+ifneq ($(CROSS_ARCH),)
+	$(call configure_tests,$(CROSS_TEST_BUILD),$(ARCH_OPTIONS) -DQUORVANE_WERROR=OFF)
+	cmake --build "$(CROSS_TEST_BUILD)" -j $(JOBS)
+	ctest --test-dir "$(CROSS_TEST_BUILD)" --output-on-failure -j $(JOBS)
+else
 	$(call configure_tests,$(BUILD))
 	$(call configure_tests,$(SANITIZE_BUILD),-DQUORVANE_SANITIZE=ON -DQUORVANE_WERROR=ON)
 	cmake --build "$(BUILD)" -j $(JOBS)
 	cmake --build "$(SANITIZE_BUILD)" -j $(JOBS)
 	ctest --test-dir "$(BUILD)" --output-on-failure -j $(JOBS)
 	ctest --test-dir "$(SANITIZE_BUILD)" --output-on-failure -j $(JOBS)
+endif
 
 # Every language's linter and formatter (tools/lint.sh), from the build folder, where the
 # compile commands that clang-tidy reads are and npm installs ESLint and Prettier.
@@ -228,4 +237,4 @@ bench-web: web
 
 clean:
 	rm -rf "$(BUILD)" "$(SANITIZE_BUILD)" "$(PACKAGE_BUILD)" "$(WINDOWS_BUILD)" "$(WEB_BUILD)" \
-		$(foreach arch,$(cross_arches),"build-package-$(arch)")
+		$(foreach arch,$(cross_arches),"build-package-$(arch)" "$(BUILD)-$(arch)")

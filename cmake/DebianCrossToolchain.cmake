@@ -9,6 +9,9 @@ set(CMAKE_CXX_COMPILER ${triplet}-g++)
 # (libfoo:arm64 in /usr/lib/aarch64-linux-gnu), never the build machine's; programs (git, say)
 # are the build machine's.
 set(CMAKE_LIBRARY_ARCHITECTURE ${triplet})
-# A program built here runs under qemu-user, taking its C and C++ libraries from the cross
-# compiler's own folder, which every build with that compiler has.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu} -L /usr/${triplet})
+# A program built here runs under qemu-user (make test ARCH=...), with the loader, the C and
+# the C++ libraries of the target's own packages (libstdc++6:arm64 and what it needs), as a
+# Pi has them. Not the cross compiler's folder (qemu's -L /usr/TRIPLET): its loader would
+# still read this machine's /etc/ld.so.cache, which lists those packages' C library, of
+# another version than the loader's (doc/testing.md).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu})

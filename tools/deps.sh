@@ -8,7 +8,8 @@
 # only reported. With everything here it does nothing at all.
 #
 # Usage: tools/deps.sh [--list] TARGET [ARCH], TARGET one of the make targets that packages()
-# below lists, ARCH the Debian architecture that make package ARCH=... cross-builds for;
+# below lists, ARCH the Debian architecture that make package ARCH=... or make test ARCH=...
+# cross-builds for;
 # --list only prints the packages TARGET needs, whether they are here or not.
 # The compiler is the one CXX names (g++ when it is unset), as for the build; a cross-build's
 # is Debian's cross compiler for ARCH.
@@ -37,6 +38,10 @@ g++-[0-9]*) compiler_package=$compiler sanitizers= ;;
 *) compiler_package=g++ sanitizers= ;;
 esac
 
+# What the tests of the files installed with the game run: groff-base renders the manual
+# page; desktop-file-utils and appstream validate the menu entry and the metadata.
+doc_tools="groff-base desktop-file-utils appstream"
+
 packages() {
     case $1 in
     # A cross-built package: Debian's cross compiler for ARCH, and ARCH's own C++ library
@@ -49,9 +54,13 @@ packages() {
     fi ;;
     check-package) echo "$(packages package) lintian devscripts" ;;
     play) echo "$compiler_package cmake make" ;;
-    # groff-base renders the manual page; desktop-file-utils and appstream validate the menu
-    # entry and the metadata.
-    test) echo "$(packages play) $sanitizers libgtest-dev groff-base desktop-file-utils appstream" ;;
+    # A suite cross-built for ARCH needs, beside those tools, the cross compiler, ARCH's
+    # GoogleTest, and qemu-user with ARCH's C++ library (and C library) to run what it built.
+    test) if [ -n "$arch" ]; then
+        echo "cmake make crossbuild-essential-$arch libgtest-dev:$arch libstdc++6:$arch qemu-user-static $doc_tools"
+    else
+        echo "$(packages play) $sanitizers libgtest-dev $doc_tools"
+    fi ;;
     # Every language's linter and formatter: C++'s, Python's, the shell's, CMake's, and Node
     # and npm, which fetch ESLint and Prettier as web/package-lock.json pins them.
     lint | format) echo "$(packages test) clang-format clang-tidy cppcheck flake8 black shellcheck shfmt cmake-format nodejs npm" ;;
