@@ -4,8 +4,7 @@
 # after it, in the order given. Each is 0644, or 0755 among the EXECUTABLES, with the
 # release's time, which zip writes as the local time: TZ says which. -X leaves out the owner
 # and the other times, -D the folders' own entries. So the same source gives the same zip
-# bytes from any folder, under any umask, at any time. TARGET_members names the members, in
-# that order, for the module that packs them.
+# bytes from any folder, under any umask, at any time.
 include_guard(GLOBAL)
 include(cmake/ReleaseTime.cmake)
 
@@ -15,10 +14,8 @@ function(release_zip target name)
   set(copies "")
   set(files "")
   set(paths "")
-  set(members "")
   while(arg_MEMBERS)
     list(POP_FRONT arg_MEMBERS member file)
-    list(APPEND members ${member})
     if(NOT file)
       message(FATAL_ERROR "${name}.zip: ${member} is made from no file")
     endif()
@@ -47,5 +44,4 @@ function(release_zip target name)
     VERBATIM)
   # cmake-format: on
   add_custom_target(${target} ALL DEPENDS ${name}.zip)
-  set(${target}_members ${members} PARENT_SCOPE) # cmake-lint: disable=C0103
 endfunction()

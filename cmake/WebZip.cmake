@@ -144,7 +144,7 @@ configure_file(web/quorvane.webmanifest.in ${page}/${file_manifest} @ONLY)
 # cmake-format: off
 # The page first, then what it loads and the manual; the stylesheet and the icon as they
 # are, the rest made above and below.
-release_zip(web_zip ${web_zip_name} MEMBERS
+set(web_members
   ${file_page} ${page}/${file_page}
   ${file_script} ${page}/${file_script}
   ${file_host} ${page}/${file_host}
@@ -159,11 +159,24 @@ release_zip(web_zip ${web_zip_name} MEMBERS
   ${file_manual} ${page}/${file_manual}
   ${file_licence} ${page}/${file_licence})
 # cmake-format: on
+release_zip(web_zip ${web_zip_name} MEMBERS ${web_members})
 
 # The service worker (web/worker.js), which keeps for offline play every member but itself
-# and the script that plays the game from a file, never asked for over http.
-set(offline_members ${web_zip_members})
-list(REMOVE_ITEM offline_members ${file_worker} ${file_gameScript})
-list(JOIN offline_members " " offline_members)
-configure_file(web/worker.js ${page}/worker.js @ONLY)
+# and the script that plays the game from a file, never asked for over http, each with its
+# digest (tools/seal-worker.js).
+set(unkept ${file_worker} ${file_gameScript})
+set(kept_members "")
+set(kept_files "")
+while(web_members)
+  list(POP_FRONT web_members member file)
+  if(NOT member IN_LIST unkept)
+    list(APPEND kept_members ${member} ${file})
+    list(APPEND kept_files ${file})
+  endif()
+endwhile()
+add_custom_command(OUTPUT ${page}/worker.js
+  COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/seal-worker.js
+    ${CMAKE_CURRENT_SOURCE_DIR}/web/worker.js ${page}/worker.js ${web_zip_name} ${file_page}
+    ${kept_members}
+  DEPENDS web/worker.js tools/seal-worker.js ${kept_files} VERBATIM)
 web_minified(${page}/worker.js ${file_worker})

@@ -1,35 +1,73 @@
 // The page's service worker, over http(s): it keeps the page's folder, as one release made
-// it, for the page to play offline. make web writes in the release's name and the files to
-// keep (every file of the folder but this worker and the script that plays the game from a
-// file, which the page never asks for over http); the name is what changes this file from
-// one release to the next, which is how the browser, checking it at each visit, finds a
-// newer release.
+// it, for the page to play offline. make web (tools/seal-worker.js) writes in the release's
+// name, each file to keep with its digest (every file of the folder but this worker and the
+// script that plays the game from a file, which the page never asks for over http), and the
+// seal, a digest of this very text that names the release whole.
 //
-// A release's files go to a cache of its own, filled whole (addAll keeps all or nothing), and
-// a page is served by the worker that served it, from that worker's cache alone, for as long
-// as it is open: the worker takes over no page (no clients.claim) and a newer one waits until
-// no page of the older is left (no skipWaiting), so a page never gets one release's index.html
-// with another's game. The newer worker then deletes the older release's cache.
+// A release's files go to a cache of its own, all or none, each checked against its digest,
+// and a page is served by the worker that served it, from that worker's cache alone, for as
+// long as it is open: the worker takes over no page (no clients.claim) and a newer one waits
+// until no page of the older is left (no skipWaiting), so a page never gets one release's
+// index.html with another's game. The newer worker then deletes the older release's cache.
+// Why the page, not the browser's own check, finds a newer release: doc/webapp.md.
 "use strict";
 
 const RELEASE = "@web_zip_name@";
-const FILES = "@offline_members@".split(" ");
 // A folder's own address stands for its index.html, as a static host serves it.
 const INDEX = "@file_page@";
+const SEAL = "@seal@";
+
+// [file, digest] of each file kept, the digest as a fetch's integrity takes it.
+function keptFiles(words) {
+  const kept = [];
+  for (let index = 0; index < words.length; index += 2) {
+    kept.push([words[index], words[index + 1]]);
+  }
+  return kept;
+}
+const KEPT = keptFiles("@kept@".split(" "));
 
 // One cache a release and folder: two copies of the page on one host keep theirs apart.
 const SCOPE = self.registration.scope;
 const CACHE = `${RELEASE} ${SCOPE}`;
 const isOfThisFolder = (name) => name.endsWith(` ${SCOPE}`);
+// This worker's own file, without the query that the page registered it with.
+const WORKER = location.href.split(/[?#]/)[0];
 
-// Revalidated, not taken as they are from the browser's HTTP cache, which may still hold an
-// older release's file under the same name; the page's own loads make most of them cheap.
-function fetchFresh(file) {
-  return new Request(file, { cache: "no-cache" });
+function base64(bytes) {
+  let text = "";
+  for (const byte of new Uint8Array(bytes)) text += String.fromCharCode(byte);
+  return btoa(text);
+}
+
+function hex(bytes) {
+  return Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+const sha256 = (bytes) => crypto.subtle.digest("SHA-256", bytes);
+
+// A file of this release. The browser's HTTP cache may hold it, or another release's file of
+// the same name, which a host that tells files apart by their times and sizes alone even
+// confirms (304 Not Modified): its digest tells which. One that fails it is asked of the host
+// once more, past every cache, and must then pass (integrity), or the install fails.
+async function fetchKept([file, integrity]) {
+  const response = await fetch(file);
+  if (response.ok) {
+    const digest = `sha256-${base64(await sha256(await response.clone().arrayBuffer()))}`;
+    if (digest === integrity) return response;
+  }
+  return fetch(file, { cache: "reload", integrity });
+}
+
+// All or none: every file is fetched and checked before any is kept.
+async function keepRelease() {
+  const responses = await Promise.all(KEPT.map(fetchKept));
+  const cache = await caches.open(CACHE);
+  await Promise.all(responses.map((response, index) => cache.put(KEPT[index][0], response)));
 }
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map(fetchFresh))));
+  event.waitUntil(keepRelease());
 });
 
 self.addEventListener("activate", (event) => {
@@ -58,4 +96,24 @@ self.addEventListener("fetch", (event) => {
   if (request.method === "GET" && request.url.startsWith(SCOPE)) {
     event.respondWith(fromRelease(request));
   }
+});
+
+// The release the host offers now, asked of the host past every cache: null when it is this
+// one, or when the host cannot tell (offline, or no worker there); otherwise the digest of
+// the worker it offers, which the page registers that worker by. The worker asks, not the
+// page: a page's failed fetch is an error in its console, and offline is no error.
+async function offeredRelease() {
+  const response = await fetch(WORKER, { cache: "no-store" });
+  const bytes = await response.arrayBuffer();
+  if (!response.ok || new TextDecoder().decode(bytes).includes(SEAL)) return null;
+  return hex(await sha256(bytes));
+}
+
+self.addEventListener("message", (event) => {
+  const [reply] = event.ports;
+  event.waitUntil(
+    offeredRelease()
+      .catch(() => null)
+      .then((release) => reply.postMessage(release)),
+  );
 });

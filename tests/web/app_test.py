@@ -19,6 +19,7 @@ from harness.facts import FILE, WAITING
 from harness.page import PAPER, rgb
 from harness.server import BusyBoxSite, Site
 from harness.transcript import Transcript
+from harness.worker import reseal
 
 # A maskable icon's drawing must lie within this circle, a fraction of its width across;
 # whatever the mask cuts beyond it is background.
@@ -35,7 +36,8 @@ NEXT_RELEASE_MARK = "next release"
 
 
 def next_release(page, folder):
-    """A copy of the page standing for its next release."""
+    """A copy of the page standing for its next release, its worker naming its files as
+    they are there."""
     copy = folder / (page.name + NEXT_RELEASE_SUFFIX)
     shutil.copytree(page, copy)
     worker = copy / FILE["worker"]
@@ -48,6 +50,7 @@ def next_release(page, folder):
     index.write_text(index.read_text().replace("</title>", f" ({NEXT_RELEASE_MARK})</title>"))
     with open(copy / FILE["script"], "a") as script:
         script.write(f"// {NEXT_RELEASE_MARK}\n")
+    reseal(copy)
     return copy
 
 
@@ -65,19 +68,6 @@ class App(page.PageDriver, unittest.TestCase):
     way = "app"
     # Each test's own site, where a request that the browser tells of late may go.
     served = set()
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        if not cls.clock_preloaded:
-            # The copy loads the held clock from a file of its own, which its worker then
-            # keeps too, so that the copy plays offline as the page does.
-            worker = cls.page / FILE["worker"]
-            worker.write_text(
-                worker.read_text().replace(
-                    FILE["licence"], f"{FILE['licence']} {game.CLOCK_IN_PAGE}"
-                )
-            )
 
     def setUp(self):
         self.site = None
@@ -152,6 +142,8 @@ class App(page.PageDriver, unittest.TestCase):
         self.assertEqual(manifest["errors"], [])
         errors = self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
         self.assertEqual(errors, [])
+        # The app is its folder: two copies of the page on one host are two apps.
+        self.assertEqual(self.browser.cdp("Page.getAppId")["appId"], self.base_url)
 
     def test_manifest_names_the_app_and_its_icons_fit_their_masks(self):
         self.serve(Site(self.page))

@@ -8,6 +8,7 @@ import pathlib
 import shutil
 
 from harness.facts import FILE
+from harness.worker import reseal
 
 TESTS = pathlib.Path(__file__).resolve().parents[2]
 
@@ -58,7 +59,8 @@ def clock_script():
 
 def copy_with_clock(page, folder, more=""):
     """A copy of the page, in folder, whose index.html loads the held clock, and the script
-    more, before its own scripts; the copy's folder."""
+    more, before its own scripts, and whose worker keeps the clock too, so that the copy
+    plays offline as the page does; the copy's folder."""
     copy = folder / page.name
     shutil.copytree(page, copy)
     (copy / CLOCK_IN_PAGE).write_text(clock_script() + more)
@@ -68,4 +70,5 @@ def copy_with_clock(page, folder, more=""):
     index.write_text(
         html[:first_script] + f'<script src="{CLOCK_IN_PAGE}"></script>\n' + html[first_script:]
     )
+    reseal(copy, [CLOCK_IN_PAGE])
     return copy
