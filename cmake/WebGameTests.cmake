@@ -33,11 +33,48 @@ file(GLOB web_unit_tests CONFIGURE_DEPENDS tests/web/unit/*.test.mjs)
 add_test(NAME web_unit COMMAND ${NODE} --test ${web_unit_tests})
 set_tests_properties(web_unit PROPERTIES TIMEOUT ${test_timeout} LABELS web_unit)
 
+# The releases that the update test (tests/web/release_test.py) puts on a host after the
+# zip's own: the same tree built again as another version, once as one whose worker is the
+# same size (its last digit changed) and once as one whose worker is of another size (one
+# part more), each with the cross-build's own settings and JavaScript packages, one after
+# the other, and unpacked here.
+set(other_releases "")
+if(NOT QUORVANE_LINT_ONLY) # which has no cross-build
+  load_cache(${cross_build} READ_WITH_PREFIX cross_ CMAKE_TOOLCHAIN_FILE CMAKE_BUILD_TYPE)
+  cmake_path(ABSOLUTE_PATH cross_CMAKE_TOOLCHAIN_FILE BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+  string(REGEX MATCH "^(.*)([0-9])$" last_digit ${PROJECT_VERSION})
+  math(EXPR last_digit "(${CMAKE_MATCH_2} + 1) % 10")
+  set(other_versions ${CMAKE_MATCH_1}${last_digit} ${PROJECT_VERSION}.1)
+  set(previous "")
+  foreach(version IN LISTS other_versions)
+    set(build ${CMAKE_CURRENT_BINARY_DIR}/releases/${version})
+    set(name ${PROJECT_NAME}-${version}-web)
+    add_custom_command(
+      OUTPUT ${build}/${name}.zip
+      COMMAND
+        ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${build}
+        -DCMAKE_TOOLCHAIN_FILE=${cross_CMAKE_TOOLCHAIN_FILE}
+        -DCMAKE_BUILD_TYPE=${cross_CMAKE_BUILD_TYPE} -DBUILD_TESTING=OFF -DQUORVANE_WERROR=OFF
+        -DQUORVANE_OTHER_VERSION=${version} -DQUORVANE_NPM_FOLDER=${cross_build}/npm
+      COMMAND ${CMAKE_COMMAND} --build ${build}
+      DEPENDS ${cross_built_zip}
+      COMMENT "Building ${name}.zip for the update test"
+      VERBATIM)
+    unpack_release(${build}/${name}.zip ${build}-unpacked release_${version})
+    if(previous)
+      add_dependencies(release_${version} ${previous})
+    endif()
+    set(previous release_${version})
+    list(APPEND other_releases ${build}-unpacked/${name})
+  endforeach()
+endif()
+
 # The page in each browser engine (tests/web/harness/ drives them), each of its test programs
 # from its file and from a server on 127.0.0.1: games played (play_test.py), text pasted
 # (paste_test.py), its look (look_test.py, whose screenshots, phone-sized and desktop-wide,
 # light and dark, are left in screenshots/, named by engine) and its keeping to its folder
-# (folder_test.py); labelled web_page and web_page_ENGINE. The app over http
+# (folder_test.py), and a release put on a host in place of another (release_test.py, with
+# the releases above); labelled web_page and web_page_ENGINE. The app over http
 # (tests/web/app_test.py): installable, offline after one visit, replaced by a newer release,
 # played from busybox httpd; labelled web_app and web_app_ENGINE.
 foreach(engine IN ITEMS chromium firefox webkit)
@@ -55,6 +92,11 @@ foreach(engine IN ITEMS chromium firefox webkit)
     set_tests_properties(${name} PROPERTIES
       TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}")
   endforeach()
+  add_test(NAME web_page_release_${engine}
+           COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/release_test.py ${engine}
+                   ${unpacked_release} ${other_releases})
+  set_tests_properties(web_page_release_${engine} PROPERTIES TIMEOUT ${test_timeout} LABELS
+                                                             "web_page;web_page_${engine}")
 endforeach()
 
 # The page played by ear: Orca reading it in Firefox ESR on a desktop of the test's own

@@ -26,9 +26,12 @@ foreach(index RANGE ${last_file}) # cmake-lint: disable=E1120
   string(JSON file_${key} GET "${page_facts}" files ${key})
 endforeach()
 
-# The page's JavaScript packages, in this folder.
+# The page's JavaScript packages, in this folder unless told: the update test's builds of
+# other versions use the release's (cmake/WebGameTests.cmake).
 include(cmake/Npm.cmake)
-set(npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
+set(QUORVANE_NPM_FOLDER ${CMAKE_CURRENT_BINARY_DIR}/npm
+    CACHE PATH "Where the page's JavaScript packages are installed")
+set(npm_folder ${QUORVANE_NPM_FOLDER})
 npm_packages(${npm_folder} npm_installed)
 
 # binaryen's wasm-opt from npm, as web/package-lock.json pins it: Debian 12's (108) takes
@@ -174,9 +177,12 @@ while(web_members)
     list(APPEND kept_files ${file})
   endif()
 endwhile()
-add_custom_command(OUTPUT ${page}/worker.js
-  COMMAND ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/seal-worker.js
+add_custom_command(
+  OUTPUT ${page}/worker.js
+  COMMAND
+    ${NODE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/seal-worker.js
     ${CMAKE_CURRENT_SOURCE_DIR}/web/worker.js ${page}/worker.js ${web_zip_name} ${file_page}
     ${kept_members}
-  DEPENDS web/worker.js tools/seal-worker.js ${kept_files} VERBATIM)
+  DEPENDS web/worker.js tools/seal-worker.js ${kept_files}
+  VERBATIM)
 web_minified(${page}/worker.js ${file_worker})

@@ -4,9 +4,10 @@
     return "serviceWorker" in navigator && "caches" in window;
   },
 
-  // The states of the registration's active and waiting workers, or null when none.
-  registration() {
-    return navigator.serviceWorker.getRegistration().then(
+  // The states of the active and waiting workers of the registration for url (this page's
+  // unless told), or null when none.
+  registration(url) {
+    return navigator.serviceWorker.getRegistration(url).then(
       (r) =>
         r && {
           active: r.active && r.active.state,
@@ -31,6 +32,20 @@
 
   fetchText(url) {
     return fetch(url).then((response) => response.text());
+  },
+
+  // The SHA-256 of each file named, as the page gets it, in hex.
+  digests(names) {
+    const hex = (bytes) =>
+      Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, "0")).join("");
+    return Promise.all(
+      names.map((name) =>
+        fetch(name)
+          .then((response) => response.arrayBuffer())
+          .then((bytes) => crypto.subtle.digest("SHA-256", bytes))
+          .then(hex),
+      ),
+    );
   },
 
   fetchJson(url) {
