@@ -29,9 +29,9 @@ module.exports = [
     languageOptions: { globals: { ...globals.serviceworker } },
   },
   {
-    // The C++ tests' harness loads its scripts under Node; the web tests run theirs in the
-    // page alone (tests/web/harness/page-scripts/).
-    files: ["web/play-under-node.js", "tests/harness/**/*.js", "eslint.config.cjs"],
+    // The C++ tests' harness loads its scripts under Node, and the build runs tools/*.js;
+    // the web tests run theirs in the page alone (tests/web/harness/page-scripts/).
+    files: ["web/play-under-node.js", "tools/*.js", "tests/harness/**/*.js", "eslint.config.cjs"],
     languageOptions: { sourceType: "commonjs", globals: { ...globals.node } },
   },
   {

@@ -8,13 +8,13 @@
 // the same worker, byte for byte.
 "use strict";
 
-const crypto = require("node:crypto");
+const { createHash } = require("node:crypto");
 const fs = require("node:fs");
 
 const ME = "tools/seal-worker.js";
 
 function sha256(data, encoding) {
-  return crypto.createHash("sha256").update(data).digest(encoding);
+  return createHash("sha256").update(data).digest(encoding);
 }
 
 function fill(text, values) {
@@ -31,7 +31,9 @@ function fill(text, values) {
 
 function main([template, worker, release, page, ...members]) {
   if (page === undefined || members.length % 2 !== 0) {
-    throw new Error("usage: node tools/seal-worker.js TEMPLATE WORKER RELEASE PAGE [MEMBER FILE]...");
+    throw new Error(
+      "usage: node tools/seal-worker.js TEMPLATE WORKER RELEASE PAGE [MEMBER FILE]...",
+    );
   }
   const kept = [];
   for (let index = 0; index < members.length; index += 2) {
