@@ -131,9 +131,14 @@ class Releases(page.PageDriver, unittest.TestCase):
         of_older = {name for name, a, b in zip(names, got, older.digests) if a == b}
         of_newer = {name for name, a, b in zip(names, got, newer.digests) if a == b}
         self.assertEqual(of_older | of_newer, set(names), "files of neither release")
-        the_older = of_older == set(names) and self.call("page.title") == older.title
-        the_newer = of_newer == set(names) and self.call("page.title") == newer.title
-        self.assertTrue(the_older or the_newer, f"a visit mixed: {sorted(of_older)} older")
+        page_title = self.call("page.title")
+        the_older = of_older == set(names) and page_title == older.title
+        the_newer = of_newer == set(names) and page_title == newer.title
+        self.assertTrue(
+            the_older or the_newer,
+            f"a visit mixed: titled {page_title}, the older's alone {sorted(of_older - of_newer)},"
+            f" the newer's alone {sorted(of_newer - of_older)}",
+        )
         return newer if the_newer else older
 
     def check_newer_release_arrives(self, host, newer):
