@@ -33,6 +33,7 @@ from harness import browsers  # noqa: E402
 from harness.facts import FILE, FIRST_WAIT_MARK  # noqa: E402
 from harness.server import Site  # noqa: E402
 from harness.wait import WAIT_SECONDS, wait_until  # noqa: E402
+from harness.worker import reseal  # noqa: E402
 
 RUNS = 21
 TIME_GOAL = 1.10
@@ -113,6 +114,8 @@ def main():
         shutil.copytree(page, root / "game")
         shutil.copytree(page, root / "minimal")
         shutil.copyfile(minimal_game, root / "minimal" / FILE["gameWasm"])
+        # Its worker keeps the minimal program, by that program's digest.
+        reseal(root / "minimal")
         site = Site(root, "/")
         try:
             weights = {name: first_visit_weight(site, name) for name in ("game", "minimal")}
