@@ -95,19 +95,33 @@ endfunction()
 file(GLOB console_modules CONFIGURE_DEPENDS web/console/*.mjs)
 web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console/main.mjs ${file_script}
   BUNDLE ${console_modules} web/page-facts.json)
+# What the page and the manual may load, as a Content-Security-Policy in a <meta>, which a
+# static host need not send: nothing but their own folder's files, nothing inline, no
+# plugin, no other base, no form sent anywhere (the page's script takes every line). The
+# page also runs its scripts, compiles the game ('wasm-unsafe-eval'), fetches its .wasm,
+# names its manifest and registers its worker.
+string(CONCAT manual_policy "default-src 'none'; style-src 'self'; img-src 'self'; "
+  "object-src 'none'; base-uri 'none'; form-action 'none'")
+string(CONCAT page_policy "${manual_policy}; script-src 'self' 'wasm-unsafe-eval'; "
+  "connect-src 'self'; manifest-src 'self'; worker-src 'self'")
 configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
 # read it, with the page's icon (a page that names none has the browser ask the server's root
 # for one, outside the folder), and a way back to the game at its top.
 set(manual_icon "<link rel=\"icon\" href=\"${file_icon}\" type=\"image/svg+xml\"/>")
+# What the manual's head gains after its charset: its policy.
+set(manual_head ${CMAKE_CURRENT_BINARY_DIR}/manual-head.html)
+file(CONFIGURE OUTPUT ${manual_head} CONTENT
+  "  <meta http-equiv=\"Content-Security-Policy\" content=\"${manual_policy}\"/>\n")
 string(CONCAT manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">"
   "<a href=\"${file_page}\">Play Quorvane</a></nav>")
 add_custom_command(OUTPUT ${page}/${file_manual}
   COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=${file_style} ${man_page} > manual.html
   COMMAND sed "--expression=s|^<html>$|<html lang=\"en\">|"
+    "--expression=/^  <meta charset=/r ${manual_head}"
     "--expression=/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
     "--expression=/^<body>$/a\\${manual_way_back}" manual.html > ${page}/${file_manual}
-  DEPENDS ${man_page} VERBATIM)
+  DEPENDS ${man_page} ${manual_head} VERBATIM)
 # The licence, then the notices of what the game (quorvane.wasm, and the same bytes in
 # quorvane-game.js) is linked with (parts of wasi-libc), then that of the WASI shim that
 # quorvane-host.js bundles: each licence asks to go with every copy.

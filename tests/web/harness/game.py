@@ -29,6 +29,8 @@ FIXED_SECOND = FACTS["fixedSecond"]
 FIXED_CLOCK = TESTS / "harness" / "fixed_clock.js"
 # Where a page's copy holds the clock, loaded before the page's own scripts.
 CLOCK_IN_PAGE = "quorvane-test-clock.js"
+# How the manual's Content-Security-Policy starts, by which it lets no script run.
+MANUAL_POLICY_START = "content=\"default-src 'none';"
 
 
 def prompt(guess_number):
@@ -58,17 +60,24 @@ def clock_script():
 
 
 def copy_with_clock(page, folder, more=""):
-    """A copy of the page, in folder, whose index.html loads the held clock, and the script
-    more, before its own scripts, and whose worker keeps the clock too, so that the copy
-    plays offline as the page does; the copy's folder."""
+    """A copy of the page, in folder, whose index.html and manual load the held clock, and
+    the script more, before their own scripts, and whose worker keeps the clock too, so that
+    the copy plays offline as the page does; the copy's folder."""
     copy = folder / page.name
     shutil.copytree(page, copy)
     (copy / CLOCK_IN_PAGE).write_text(clock_script() + more)
+    load = f'<script src="{CLOCK_IN_PAGE}"></script>\n'
     index = copy / FILE["page"]
     html = index.read_text()
     first_script = html.index("<script ")
-    index.write_text(
-        html[:first_script] + f'<script src="{CLOCK_IN_PAGE}"></script>\n' + html[first_script:]
-    )
+    index.write_text(html[:first_script] + load + html[first_script:])
+    # The manual runs no script of its own, and its policy lets none run: the copy's lets
+    # this one, and nothing more.
+    manual = copy / FILE["manual"]
+    html = manual.read_text()
+    policy = html.index(MANUAL_POLICY_START) + len(MANUAL_POLICY_START)
+    html = html[:policy] + " script-src 'self';" + html[policy:]
+    title = html.index("</title>") + len("</title>\n")
+    manual.write_text(html[:title] + load + html[title:])
     reseal(copy, [CLOCK_IN_PAGE])
     return copy

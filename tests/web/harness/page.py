@@ -55,6 +55,9 @@ NEW_GAME_GRACE_MARGIN_SECONDS = 0.1
 STALL_PROBE_MS = 20
 # Where the engine tells no console errors, the page's copy notes those its scripts report.
 ERRORS_NOTED = PAGE_SCRIPTS / "errors-noted.js"
+# In every engine, the breaches of the page's Content-Security-Policy are noted by this, run
+# before the page's own scripts.
+VIOLATIONS_NOTED = PAGE_SCRIPTS / "violations-noted.js"
 
 
 def rgb(css_colour):
@@ -87,7 +90,11 @@ class PageDriver:
             cls.page = (
                 cls.shipped
                 if cls.clock_preloaded
-                else game.copy_with_clock(cls.shipped, cls.copies, ERRORS_NOTED.read_text())
+                else game.copy_with_clock(
+                    cls.shipped,
+                    cls.copies,
+                    ERRORS_NOTED.read_text() + VIOLATIONS_NOTED.read_text(),
+                )
             )
             cls.open_site()
         except BaseException:
@@ -111,6 +118,7 @@ class PageDriver:
         pass
 
     def setUp(self):
+        self.watch_violations()
         self.browser.console_errors()
         self.browser.requested_urls()
         self.server_log_seen = self.server_log_length()
@@ -119,12 +127,15 @@ class PageDriver:
         # Whatever a test did, the browser logged no error and asked for nothing outside the
         # page's folder, favicons included.
         errors = self.console_errors()
+        violations = self.call("page.violationsNoted")
         requested = self.browser.requested_urls() or []
         outside = [url for url in requested if not self.in_folder(url)]
         outside += self.refused_by_server()
         self.browser.forget_preloads()
         self.browser.reset_view()
         self.assertEqual(errors, [], "console errors")
+        # None: a page the tests' scripts never ran in (a new tab's blank page).
+        self.assertIn(violations, ([], None), "breaches of the page's Content-Security-Policy")
         self.assertEqual(outside, [], "requests outside the page's folder")
 
     # --- the browser ----------------------------------------------------------------------
@@ -153,6 +164,14 @@ class PageDriver:
             (self.base_url, "data:", "blob:", "chrome:", "chrome-untrusted:", "about:")
         )
 
+    def watch_violations(self):
+        """From the next page on, every breach of its Content-Security-Policy is noted, in
+        the engines that run a script before the page's own (in the others, the page's copy
+        notes them)."""
+        self.browser.forget_preloads()
+        if self.clock_preloaded:
+            self.browser.preload(VIOLATIONS_NOTED.read_text())
+
     def skip_unless(self, able, why):
         if not able:
             self.skipTest(f"{self.engine}: {why}")
@@ -167,7 +186,7 @@ class PageDriver:
 
     def open_page(self, size=DESKTOP, scheme=SCHEMES[0]):
         """Opens the game on the held clock, and waits for its first prompt."""
-        self.browser.forget_preloads()
+        self.watch_violations()
         if self.clock_preloaded:
             self.browser.preload(clock_script())
         self.view = self.set_view(size, scheme)

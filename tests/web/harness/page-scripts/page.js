@@ -57,6 +57,11 @@
     return globalThis.quorvaneErrors || [];
   },
 
+  // The breaches of the page's policy that violations-noted.js noted, if it ran here.
+  violationsNoted() {
+    return globalThis.quorvaneViolations || null;
+  },
+
   markTimes(name) {
     return performance.getEntriesByName(name).map((mark) => mark.startTime);
   },
