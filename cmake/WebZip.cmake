@@ -135,18 +135,25 @@ add_custom_command(OUTPUT ${page}/${file_licence}
   DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt web/bundled-licence.txt
     ${npm_installed}
   VERBATIM)
-# The icons of the app's manifest, as PNG: the game's icon as it is, and drawn for a home
-# screen that masks icons to a shape of its own (web/quorvane-maskable.svg.in), whose
-# background and drawing are the icon's own.
+# The icons of the app's manifest, as PNG: the game's icon as it is, at two sizes, and drawn
+# on the whole square of its background (web/quorvane-square.svg.in) for a home screen that
+# cuts icons to a shape of its own: Android's masks, and iOS's rounded square, which shows
+# what an icon leaves transparent as black (the touch icon, which the page names).
 file(READ data/quorvane.svg icon)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS data/quorvane.svg)
 string(REGEX REPLACE "^<svg[^>]*>\n(.*)</svg>\n$" "\\1" icon_drawing "${icon}")
 string(REGEX MATCH "fill=\"(#[0-9a-fA-F]+)\"" icon_background "${icon}")
 set(icon_background ${CMAKE_MATCH_1})
+# square_icon(SVG SCALE): the drawing at SCALE of its size on the square, as SVG.
+function(square_icon svg icon_scale)
+  configure_file(web/quorvane-square.svg.in ${svg} @ONLY)
+endfunction()
 # The drawing's farthest point lies 135 of the icon's 256 units from its middle; the circle
 # that every mask keeps has a radius of 102.4 (40% of 256).
-set(maskable_scale 0.72)
-configure_file(web/quorvane-maskable.svg.in ${page}/quorvane-maskable.svg @ONLY)
+square_icon(${page}/quorvane-maskable.svg 0.72)
+# iOS's rounded square, whose corners' radius is some 22% of its width, cuts none of the
+# drawing at its own size.
+square_icon(${page}/quorvane-touch.svg 1)
 # web_icon(MEMBER SVG SIZE): SVG as a SIZE-pixel square PNG.
 function(web_icon member svg size)
   add_custom_command(OUTPUT ${page}/${member}
@@ -154,7 +161,9 @@ function(web_icon member svg size)
     DEPENDS ${svg} VERBATIM)
 endfunction()
 web_icon(${file_homeScreenIcon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 192)
+web_icon(${file_largeIcon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 512)
 web_icon(${file_maskableIcon} ${page}/quorvane-maskable.svg 512)
+web_icon(${file_touchIcon} ${page}/quorvane-touch.svg 180)
 # The app's manifest, which names the icons.
 configure_file(web/quorvane.webmanifest.in ${page}/${file_manifest} @ONLY)
 
@@ -171,7 +180,9 @@ set(web_members
   ${file_icon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
   ${file_manifest} ${page}/${file_manifest}
   ${file_homeScreenIcon} ${page}/${file_homeScreenIcon}
+  ${file_largeIcon} ${page}/${file_largeIcon}
   ${file_maskableIcon} ${page}/${file_maskableIcon}
+  ${file_touchIcon} ${page}/${file_touchIcon}
   ${file_worker} ${page}/${file_worker}
   ${file_manual} ${page}/${file_manual}
   ${file_licence} ${page}/${file_licence})

@@ -27,6 +27,10 @@ MASKABLE_SAFE_ZONE = 0.8
 # A colour channel's difference that antialiasing may leave at the safe zone's edge.
 CHANNEL_TOLERANCE = 2
 ICON_PURPOSES = {"any", "maskable"}
+# Each purpose of the manifest's icons has one this size: Chromium's splash screen wants it.
+LARGEST_ICON = "512x512"
+# What iOS asks of a touch icon: this size, and opaque, as it shows transparent as black.
+TOUCH_ICON_SIZE = [180, 180]
 # What the page's own stylesheet paints its light background with, as the manifest writes it.
 PAPER_HEX = "#%02x%02x%02x" % rgb(PAPER)
 # The newer release that a copy of the folder stands for: its worker's release renamed, its
@@ -170,6 +174,13 @@ class App(page.PageDriver, unittest.TestCase):
                 self.assertEqual(icon["sizes"], f"{width}x{height}")
                 if icon["purpose"] == "maskable":
                     self.assertEqual(self.outside_safe_zone(icon["src"], width), [])
+        sizes = {(icon["purpose"], icon["sizes"]) for icon in manifest["icons"]}
+        for purpose in ICON_PURPOSES:
+            self.assertIn((purpose, LARGEST_ICON), sizes)
+        self.assertEqual(self.call("page.touchIconHref"), self.url(FILE["touchIcon"]))
+        self.assertEqual(
+            self.call("app.sizeAndSeeThrough", FILE["touchIcon"]), TOUCH_ICON_SIZE + [0]
+        )
 
     def outside_safe_zone(self, icon, size):
         """The pixels of a maskable icon, beyond its safe zone, that are not its background

@@ -41,7 +41,7 @@ async function keepUpToDate() {
 export function offerApp() {
   if (FROM_FILE) return;
   addLink("manifest", files.manifest);
-  addLink("apple-touch-icon", files.homeScreenIcon);
+  addLink("apple-touch-icon", files.touchIcon);
   // Only a secure context (https, or this machine) has service workers.
   if ("serviceWorker" in navigator) {
     keepUpToDate().catch((error) => {

@@ -11,5 +11,7 @@ import { startGame } from "./new-game.mjs";
 import { view } from "./page.mjs";
 
 listen();
+// The field's focus on load, given once, here: the page has no autofocus, which a browser
+// would find the focus already taken for.
 view.line.focus();
 startGame();

@@ -66,6 +66,24 @@
     return image.decode().then(() => [image.naturalWidth, image.naturalHeight]);
   },
 
+  // An image's width and height, and how many of its pixels are not opaque.
+  sizeAndSeeThrough(url) {
+    const image = new Image();
+    image.src = url;
+    return image.decode().then(() => {
+      const [width, height] = [image.naturalWidth, image.naturalHeight];
+      const canvas = document.createElement("canvas");
+      canvas.width = width;
+      canvas.height = height;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, width, height).data;
+      let seeThrough = 0;
+      for (let at = 3; at < pixels.length; at += 4) if (pixels[at] !== 255) seeThrough++;
+      return [width, height, seeThrough];
+    });
+  },
+
   // The pixels of a maskable icon, size wide, beyond its safe zone (a circle, zone of its
   // width across), that are not its background (the colour of its corner, opaque, each
   // channel within tolerance): a mask of any shape may cut them. At most ten.

@@ -87,6 +87,11 @@
     return icon && icon.href;
   },
 
+  touchIconHref() {
+    const icon = document.querySelector("link[rel=apple-touch-icon]");
+    return icon && icon.href;
+  },
+
   manifestLinks() {
     return [...document.querySelectorAll("link[rel=manifest]")].map((link) => link.href);
   },
