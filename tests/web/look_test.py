@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """How the game's web page looks in a real browser: screenshots, phone-sized and
-desktop-wide, light and dark, of a game under way, a game ended and the manual; the field's
+desktop-wide, light and dark, of the game's start, a game under way, a game ended and the
+manual; the field's
 underline, which stands out at rest; the intro's marks, never parted from their words on a
 narrow screen.
 
@@ -15,7 +16,7 @@ import unittest
 from harness import page
 from harness.facts import ENDED, FILE, WAITING
 from harness.game import NEVER_DRAWN
-from harness.page import DESKTOP, FIELD, PANEL, PHONE, SCHEMES, rgb
+from harness.page import DESKTOP, FIELD, PANEL, PHONE, SCHEMES, STATUS, rgb
 
 # The narrowest screen the page is made for, and where its style for narrow screens ends
 # (web/quorvane.css). Between the two the page is laid out at each width by holding its root
@@ -50,6 +51,7 @@ class Looks:
                 with self.subTest(size=size, scheme=scheme):
                     transcript = self.open_page(size, scheme)
                     size = self.view
+                    self.save_shot("start", size, scheme)
                     for line in ["1234x", NEVER_DRAWN[0], NEVER_DRAWN[4]]:
                         self.type_line(line)
                         transcript.line(line, code)
@@ -60,7 +62,10 @@ class Looks:
                     self.browser.clear(FIELD)
                     for line in [code, ""]:
                         self.type_line(line)
-                    self.wait_until(lambda: self.state() == ENDED, "the game to end")
+                    self.wait_until(
+                        lambda: self.state() == ENDED and self.text_of(STATUS),
+                        "the game to end, and its status",
+                    )
                     self.save_shot("ended", size, scheme)
                     self.browser.go(self.url(FILE["manual"]))
                     self.assert_no_sideways_scroll()

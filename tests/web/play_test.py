@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Games played on the game's web page in a real browser, as a player plays them: the page
-opened on a phone, ready to type; a game won with refused lines on the way; a game lost,
-which shows the code; the final Enter, held, and the new game that only the next Enter or a
+opened on a phone, ready to type, its field never moved; a game won with refused lines on
+the way; a game lost on a phone, which shows the code and all of its end; the final Enter, held, and the new game that only the next Enter or a
 tap on New game starts.
 
 Usage: play_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
@@ -22,6 +22,7 @@ from harness.page import (
     PHONE,
     SETTLE_SECONDS,
     STATUS,
+    utf16_length,
 )
 from harness.transcript import SOLVED, WELCOME, Transcript, feedback, prompt
 from selenium.webdriver.common.keys import Keys
@@ -47,6 +48,7 @@ class Played:
     def test_page_opens_ready_to_type_on_a_phone(self):
         self.open_page(PHONE)
         self.assertEqual(self.focused_id(), FIELD)
+        self.assert_field_never_moved()
         self.assertEqual(self.attribute(FIELD, "inputmode"), "numeric")
         self.assertTrue(
             self.is_displayed(ENTER_BUTTON),
@@ -81,8 +83,8 @@ class Played:
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
         self.wait_until(lambda: GAME_OVER_STATUS in self.text_of(STATUS), "the status of the end")
 
-    def test_lost_game_shows_the_code(self):
-        transcript = self.open_page()
+    def test_lost_game_shows_the_code_and_all_of_its_end_on_a_phone(self):
+        transcript = self.open_page(PHONE)
         code = self.lose_game()
         self.assertTrue(is_valid_code(code), code)
         for line in NEVER_DRAWN:
@@ -90,6 +92,11 @@ class Played:
         self.wait_for_screen(transcript.text, WAITING)
         self.end_game(transcript)
         self.assertEqual(self.focused_id(), NEW_GAME_BUTTON)
+        # The game's end, from the last guess on, the button and the status that come with
+        # it, all of it on the phone's screen.
+        self.wait_until(lambda: GAME_OVER_STATUS in self.text_of(STATUS), "the status of the end")
+        end = transcript.text[transcript.text.rindex(NEVER_DRAWN[-1]) :]
+        self.assertEqual(self.off_screen(utf16_length(end), [NEW_GAME_BUTTON, STATUS]), [])
 
     def test_final_enter_ends_the_game_and_only_the_next_starts_a_new_one(self):
         code = self.code()

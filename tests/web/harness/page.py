@@ -55,9 +55,9 @@ NEW_GAME_GRACE_MARGIN_SECONDS = 0.1
 STALL_PROBE_MS = 20
 # Where the engine tells no console errors, the page's copy notes those its scripts report.
 ERRORS_NOTED = PAGE_SCRIPTS / "errors-noted.js"
-# In every engine, the breaches of the page's Content-Security-Policy are noted by this, run
-# before the page's own scripts.
-VIOLATIONS_NOTED = PAGE_SCRIPTS / "violations-noted.js"
+# In every engine, what these note from the page's start, run before its own scripts: the
+# breaches of its Content-Security-Policy, and where its field was while it started.
+FROM_THE_START = (PAGE_SCRIPTS / "violations-noted.js", PAGE_SCRIPTS / "field-tops-noted.js")
 
 
 def rgb(css_colour):
@@ -93,7 +93,7 @@ class PageDriver:
                 else game.copy_with_clock(
                     cls.shipped,
                     cls.copies,
-                    ERRORS_NOTED.read_text() + VIOLATIONS_NOTED.read_text(),
+                    "".join(script.read_text() for script in (ERRORS_NOTED,) + FROM_THE_START),
                 )
             )
             cls.open_site()
@@ -118,7 +118,7 @@ class PageDriver:
         pass
 
     def setUp(self):
-        self.watch_violations()
+        self.watch_from_the_start()
         self.browser.console_errors()
         self.browser.requested_urls()
         self.server_log_seen = self.server_log_length()
@@ -164,13 +164,13 @@ class PageDriver:
             (self.base_url, "data:", "blob:", "chrome:", "chrome-untrusted:", "about:")
         )
 
-    def watch_violations(self):
-        """From the next page on, every breach of its Content-Security-Policy is noted, in
-        the engines that run a script before the page's own (in the others, the page's copy
-        notes them)."""
+    def watch_from_the_start(self):
+        """From the next page on, FROM_THE_START note what they note, in the engines that
+        run a script before the page's own (in the others, the page's copy loads them)."""
         self.browser.forget_preloads()
         if self.clock_preloaded:
-            self.browser.preload(VIOLATIONS_NOTED.read_text())
+            for script in FROM_THE_START:
+                self.browser.preload(script.read_text())
 
     def skip_unless(self, able, why):
         if not able:
@@ -186,7 +186,7 @@ class PageDriver:
 
     def open_page(self, size=DESKTOP, scheme=SCHEMES[0]):
         """Opens the game on the held clock, and waits for its first prompt."""
-        self.watch_violations()
+        self.watch_from_the_start()
         if self.clock_preloaded:
             self.browser.preload(clock_script())
         self.view = self.set_view(size, scheme)
@@ -298,6 +298,17 @@ class PageDriver:
     def repeats(self):
         return self.call("watch.repeats")
 
+    def assert_field_never_moved(self):
+        """The field stayed where it first showed while the page started (in the engines
+        and pages that noted it)."""
+        tops = self.call("page.fieldTops")
+        self.assertEqual(tops, tops[:1], "the field moved as the game started")
+
+    def off_screen(self, end_length, element_ids):
+        """What is not wholly on the screen of the screen's last end_length characters (as
+        "end") and of the elements named."""
+        return self.call("look.offScreen", SCREEN, end_length, element_ids)
+
     def assert_no_sideways_scroll(self):
         width, visible = self.call("look.widths")
         self.assertLessEqual(width, visible, "the page scrolls sideways")
@@ -318,6 +329,8 @@ class PageDriver:
     def save_shot(self, what, size, scheme):
         self.shots.mkdir(parents=True, exist_ok=True)
         name = "%s-%s-%s-%dx%d-%s.png" % (self.engine, self.way, what, size[0], size[1], scheme)
+        # WebKitGTK's screenshot otherwise shows, now and then, what it painted before.
+        self.call("look.painted")
         self.browser.screenshot(self.shots / name)
 
 

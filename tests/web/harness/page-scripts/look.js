@@ -18,6 +18,32 @@
     return [page.scrollWidth, page.clientWidth];
   },
 
+  // Resolves once the page has painted what it shows now: two frames on.
+  painted() {
+    return new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(true))),
+    );
+  },
+
+  // Which of the screen's last length characters (as "end") and the elements of ids are not
+  // wholly within the window's height.
+  offScreen(screenId, length, ids) {
+    const texts = document.createTreeWalker(document.getElementById(screenId), NodeFilter.SHOW_TEXT);
+    const nodes = [];
+    while (texts.nextNode()) nodes.push(texts.currentNode);
+    const end = document.createRange();
+    end.setEnd(nodes.at(-1), nodes.at(-1).length);
+    let left = length;
+    for (let i = nodes.length - 1; i >= 0; i--) {
+      end.setStart(nodes[i], Math.max(0, nodes[i].length - left));
+      left -= nodes[i].length;
+      if (left <= 0) break;
+    }
+    const boxes = [["end", end.getBoundingClientRect()]];
+    for (const id of ids) boxes.push([id, document.getElementById(id).getBoundingClientRect()]);
+    return boxes.filter(([, box]) => box.top < 0 || box.bottom > innerHeight).map(([name]) => name);
+  },
+
   // [width, mark] for each of the intro's marks (its code elements) that the first letter of
   // the words after it leaves behind on another line, at each width of the page's root from
   // narrowest up to, not including, widest.

@@ -62,6 +62,11 @@
     return globalThis.quorvaneViolations || null;
   },
 
+  // Where the field was while the page started (field-tops-noted.js), if that ran here.
+  fieldTops() {
+    return globalThis.quorvaneFieldTops || null;
+  },
+
   markTimes(name) {
     return performance.getEntriesByName(name).map((mark) => mark.startTime);
   },
