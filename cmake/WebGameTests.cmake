@@ -77,6 +77,13 @@ endif()
 # the releases above); labelled web_page and web_page_ENGINE. The app over http
 # (tests/web/app_test.py): installable, offline after one visit, replaced by a newer release,
 # played from busybox httpd; labelled web_app and web_app_ENGINE.
+# The page's tests check it with axe-core, which they put in the page, as
+# web/package-lock.json pins it with the page's other development packages, installed here.
+include(cmake/Npm.cmake)
+set(test_npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
+npm_packages(${test_npm_folder} test_npm_installed TOOLS)
+add_custom_target(web_test_packages ALL DEPENDS ${test_npm_installed})
+set(axe_script ${test_npm_folder}/node_modules/axe-core/axe.min.js)
 foreach(engine IN ITEMS chromium firefox webkit)
   foreach(program IN ITEMS play paste look folder app)
     if(program STREQUAL "app")
@@ -90,7 +97,8 @@ foreach(engine IN ITEMS chromium firefox webkit)
       COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/${program}_test.py
         ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
     set_tests_properties(${name} PROPERTIES
-      TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}")
+      TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}"
+      ENVIRONMENT QUORVANE_AXE_SCRIPT=${axe_script})
   endforeach()
   add_test(NAME web_page_release_${engine}
            COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/release_test.py ${engine}

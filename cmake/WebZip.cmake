@@ -107,12 +107,18 @@ string(CONCAT page_policy "${manual_policy}; script-src 'self' 'wasm-unsafe-eval
 configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
 # read it, with the page's icon (a page that names none has the browser ask the server's root
-# for one, outside the folder), and a way back to the game at its top.
-set(manual_icon "<link rel=\"icon\" href=\"${file_icon}\" type=\"image/svg+xml\"/>")
-# What the manual's head gains after its charset: its policy.
+# for one, outside the folder), and a way back to the game at its top, the rest its main
+# content, so that all of it is in a landmark; its void elements written as HTML's, with no
+# slash, which HTML ignores.
+set(manual_icon "<link rel=\"icon\" href=\"${file_icon}\" type=\"image/svg+xml\">")
+# What the manual's head gains after its charset: its policy, and what a search shows of it.
 set(manual_head ${CMAKE_CURRENT_BINARY_DIR}/manual-head.html)
-file(CONFIGURE OUTPUT ${manual_head} CONTENT
-  "  <meta http-equiv=\"Content-Security-Policy\" content=\"${manual_policy}\"/>\n")
+string(CONCAT manual_head_lines
+  "  <meta http-equiv=\"Content-Security-Policy\" content=\"${manual_policy}\">\n"
+  "  <meta name=\"description\" content=\"Quorvane's manual: how to break its hidden code "
+  "of four different digits in ten guesses, its options, its messages and its exit "
+  "status.\">\n")
+file(CONFIGURE OUTPUT ${manual_head} CONTENT "${manual_head_lines}")
 string(CONCAT manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">"
   "<a href=\"${file_page}\">Play Quorvane</a></nav>")
 add_custom_command(OUTPUT ${page}/${file_manual}
@@ -120,7 +126,10 @@ add_custom_command(OUTPUT ${page}/${file_manual}
   COMMAND sed "--expression=s|^<html>$|<html lang=\"en\">|"
     "--expression=/^  <meta charset=/r ${manual_head}"
     "--expression=/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
-    "--expression=/^<body>$/a\\${manual_way_back}" manual.html > ${page}/${file_manual}
+    "--expression=/^<body>$/a\\${manual_way_back}\\n<main>"
+    "--expression=s|^</body>$|</main>\\n&|"
+    "--expression=s#<\\(br\\|link\\|meta\\)\\([^>]*\\)/>#<\\1\\2>#g"
+    manual.html > ${page}/${file_manual}
   DEPENDS ${man_page} ${manual_head} VERBATIM)
 # The licence, then the notices of what the game (quorvane.wasm, and the same bytes in
 # quorvane-game.js) is linked with (parts of wasi-libc), then that of the WASI shim that

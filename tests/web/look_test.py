@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""How the game's web page looks in a real browser: screenshots, phone-sized and
-desktop-wide, light and dark, of the game's start, a game under way, a game ended and the
-manual; the field's
-underline, which stands out at rest; the intro's marks, never parted from their words on a
-narrow screen.
+"""How the game's web page looks in a real browser: phone-sized and desktop-wide, light and
+dark, each state of a game (opened, after a refusal, under way, ended, a new game) and the
+manual, screenshots of them and axe-core's checks (WCAG 2.2 A and AA, best practices, 7:1
+contrast for all text); the field's underline, which stands out at rest; the intro's
+marks, never parted from their words on a narrow screen.
 
 Usage: look_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
 program of the page (harness/page.py says more); each test runs on the page opened from its
@@ -16,6 +16,7 @@ import unittest
 from harness import page
 from harness.facts import ENDED, FILE, WAITING
 from harness.game import NEVER_DRAWN
+from harness.transcript import Transcript
 from harness.page import DESKTOP, FIELD, PANEL, PHONE, SCHEMES, STATUS, rgb
 
 # The narrowest screen the page is made for, and where its style for narrow screens ends
@@ -43,33 +44,47 @@ def contrast(first, second):
 
 
 class Looks:
-    def test_screenshots_light_and_dark(self):
+    def test_each_state_shot_and_accessible_light_and_dark(self):
         code = self.code()
         # Scheme by scheme, as an engine may have to start again to switch.
         for scheme in SCHEMES:
             for size in (PHONE, DESKTOP):
                 with self.subTest(size=size, scheme=scheme):
-                    transcript = self.open_page(size, scheme)
-                    size = self.view
-                    self.save_shot("start", size, scheme)
-                    for line in ["1234x", NEVER_DRAWN[0], NEVER_DRAWN[4]]:
-                        self.type_line(line)
-                        transcript.line(line, code)
-                    self.wait_for_screen(transcript.text, WAITING)
-                    self.browser.type_into(FIELD, "12")
-                    self.assert_no_sideways_scroll()
-                    self.save_shot("page", size, scheme)
-                    self.browser.clear(FIELD)
-                    for line in [code, ""]:
-                        self.type_line(line)
-                    self.wait_until(
-                        lambda: self.state() == ENDED and self.text_of(STATUS),
-                        "the game to end, and its status",
-                    )
-                    self.save_shot("ended", size, scheme)
-                    self.browser.go(self.url(FILE["manual"]))
-                    self.assert_no_sideways_scroll()
-                    self.save_shot("manual", size, scheme)
+                    self.play_each_state(code, size, scheme)
+
+    def play_each_state(self, code, size, scheme):
+        """One game, from the page's opening to a new game after it, then the manual: a
+        screenshot of each but a refusal, and axe-core's checks of each."""
+        transcript = self.open_page(size, scheme)
+        size = self.view
+        self.save_shot("start", size, scheme)
+        self.assert_accessible("opened")
+        for line in ["1234x", NEVER_DRAWN[0], NEVER_DRAWN[4]]:
+            self.type_line(line)
+            transcript.line(line, code)
+            self.wait_for_screen(transcript.text, WAITING)
+            if line == "1234x":
+                self.assert_accessible("after a refusal")
+        self.browser.type_into(FIELD, "12")
+        self.assert_no_sideways_scroll()
+        self.save_shot("page", size, scheme)
+        self.assert_accessible("mid-game")
+        self.browser.clear(FIELD)
+        for line in [code, ""]:
+            self.type_line(line)
+        self.wait_until(
+            lambda: self.state() == ENDED and self.text_of(STATUS),
+            "the game to end, and its status",
+        )
+        self.save_shot("ended", size, scheme)
+        self.assert_accessible("a game's end")
+        self.press_enter()
+        self.wait_for_screen(Transcript().text, WAITING)
+        self.assert_accessible("a new game")
+        self.browser.go(self.url(FILE["manual"]))
+        self.assert_no_sideways_scroll()
+        self.save_shot("manual", size, scheme)
+        self.assert_accessible("the manual")
 
     def test_field_underline_stands_out_at_rest(self):
         for scheme in SCHEMES:

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Games played on the game's web page in a real browser, as a player plays them: the page
 opened on a phone, ready to type, its field never moved; a game won with refused lines on
-the way; a game lost on a phone, which shows the code and all of its end; the final Enter, held, and the new game that only the next Enter or a
-tap on New game starts.
+the way; a game lost on a phone, which shows the code and all of its end; the final Enter,
+held, and the new game that only the next Enter or a tap on New game starts.
 
 Usage: play_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
 program of the page (harness/page.py says more); each test runs on the page opened from its

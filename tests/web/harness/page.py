@@ -11,6 +11,7 @@ folder. What an engine cannot do is skipped there, with the reason; doc/browser-
 says how that path is tested instead.
 """
 
+import os
 import pathlib
 import re
 import sys
@@ -42,6 +43,12 @@ NEW_GAME_BUTTON = "again"
 STATUS = "status"
 SPOKEN = "spoken"
 PANEL = "console"
+
+# axe-core's script, as the build of the tests installed it (cmake/WebGameTests.cmake).
+AXE_SCRIPT = os.environ.get("QUORVANE_AXE_SCRIPT")
+# What axe-core checks: WCAG 2.2 A and AA, its best practices, and 7:1 contrast for all text.
+ACCESSIBILITY_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
+ACCESSIBILITY_RULES_MORE = ["color-contrast-enhanced"]
 
 PHONE = (360, 740)
 DESKTOP = DESKTOP_SIZE
@@ -308,6 +315,16 @@ class PageDriver:
         """What is not wholly on the screen of the screen's last end_length characters (as
         "end") and of the elements named."""
         return self.call("look.offScreen", SCREEN, end_length, element_ids)
+
+    def assert_accessible(self, what):
+        """axe-core finds the page, as it is now, breaks none of ACCESSIBILITY_TAGS' rules
+        and ACCESSIBILITY_RULES_MORE; what names the page's state."""
+        if not AXE_SCRIPT:
+            self.fail("quorvane: axe-core: QUORVANE_AXE_SCRIPT names no script")
+        if not self.call("accessibility.hasAxe"):
+            self.browser.run(pathlib.Path(AXE_SCRIPT).read_text())
+        breaches = self.call("accessibility.breaches", ACCESSIBILITY_TAGS, ACCESSIBILITY_RULES_MORE)
+        self.assertEqual(breaches, [], f"axe-core, {what}")
 
     def assert_no_sideways_scroll(self):
         width, visible = self.call("look.widths")
