@@ -77,8 +77,9 @@ endif()
 # the releases above); labelled web_page and web_page_ENGINE. The app over http
 # (tests/web/app_test.py): installable, offline after one visit, replaced by a newer release,
 # played from busybox httpd; labelled web_app and web_app_ENGINE.
-# The page's tests check it with axe-core, which they put in the page, as
-# web/package-lock.json pins it with the page's other development packages, installed here.
+# The page's tests check it with axe-core, which they put in the page, and the Nu HTML
+# Checker, as web/package-lock.json pins them with the page's other development packages,
+# installed here.
 include(cmake/Npm.cmake)
 set(test_npm_folder ${CMAKE_CURRENT_BINARY_DIR}/npm)
 npm_packages(${test_npm_folder} test_npm_installed TOOLS)
@@ -106,6 +107,15 @@ foreach(engine IN ITEMS chromium firefox webkit)
   set_tests_properties(web_page_release_${engine} PROPERTIES TIMEOUT ${test_timeout} LABELS
                                                              "web_page;web_page_${engine}")
 endforeach()
+
+# The page, the manual, the stylesheet and the SVGs, as built, checked by the Nu HTML Checker
+# (npm's vnu-jar), which Java runs: no error, no warning (tests/web/html_check_test.py).
+find_program(JAVA java ${needed_by_tests})
+add_test(NAME web_html_check
+  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/html_check_test.py ${JAVA}
+    ${test_npm_folder}/node_modules/vnu-jar/build/dist/vnu.jar ${unpacked_release}
+    ${cross_build}/page) # where cmake/WebZip.cmake draws the icons
+set_tests_properties(web_html_check PROPERTIES TIMEOUT ${test_timeout} LABELS web_html_check)
 
 # The page played by ear: Orca reading it in Firefox ESR on a desktop of the test's own
 # (tests/web/screen_reader_test.py); Orca's debug log is left in screen-reader/.

@@ -82,8 +82,9 @@ packages() {
     # run on an Xvfb of their own, where xdotool presses real keys and xclip holds what is
     # pasted. Orca reads the page in Firefox ESR, with a D-Bus session and its accessibility
     # bus. busybox's httpd serves the page as a static host that names no type for a .wasm.
-    # The tests are built natively, with the compiler CXX names.
-    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip orca at-spi2-core dbus-daemon busybox" ;;
+    # Java runs the Nu HTML Checker (npm's vnu-jar). The tests are built natively, with the
+    # compiler CXX names.
+    test-web) echo "$(packages bench-web) $compiler_package libgtest-dev firefox-esr webkit2gtk-driver xvfb xdotool xclip orca at-spi2-core dbus-daemon busybox default-jre-headless" ;;
     bench-web) echo "$(packages web) chromium chromium-driver python3-selenium python3-websocket" ;;
     dist) echo "$(packages play) git" ;;
     bench) echo "$(packages play) valgrind time" ;;
@@ -140,6 +141,7 @@ present() {
     xvfb) [ -x /usr/bin/Xvfb ] ;;
     xclip) xclip -version ;;
     busybox) busybox --list | grep -qx httpd ;;
+    default-jre-headless) java -version ;;
     # Debian 12 splits Wine in two: the wine command, and the 64-bit Wine it runs.
     wine | wine64) wine --version ;;
     *) "$1" --version ;;
