@@ -111,8 +111,10 @@ endforeach()
 # The page, the manual, the stylesheet and the SVGs, as built, checked by the Nu HTML Checker
 # (npm's vnu-jar), which Java runs: no error, no warning (tests/web/html_check_test.py).
 find_program(JAVA java ${needed_by_tests})
-add_test(NAME web_html_check
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/html_check_test.py ${JAVA}
+add_test(
+  NAME web_html_check
+  COMMAND
+    ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/html_check_test.py ${JAVA}
     ${test_npm_folder}/node_modules/vnu-jar/build/dist/vnu.jar ${unpacked_release}
     ${cross_build}/page) # where cmake/WebZip.cmake draws the icons
 set_tests_properties(web_html_check PROPERTIES TIMEOUT ${test_timeout} LABELS web_html_check)

@@ -101,9 +101,9 @@ web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console/main.mjs ${file_script}
 # page also runs its scripts, compiles the game ('wasm-unsafe-eval'), fetches its .wasm,
 # names its manifest and registers its worker.
 string(CONCAT manual_policy "default-src 'none'; style-src 'self'; img-src 'self'; "
-  "object-src 'none'; base-uri 'none'; form-action 'none'")
+              "object-src 'none'; base-uri 'none'; form-action 'none'")
 string(CONCAT page_policy "${manual_policy}; script-src 'self' 'wasm-unsafe-eval'; "
-  "connect-src 'self'; manifest-src 'self'; worker-src 'self'")
+              "connect-src 'self'; manifest-src 'self'; worker-src 'self'")
 configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 # The manual page as HTML, in the page's own style, in English as a screen reader should
 # read it, with the page's icon (a page that names none has the browser ask the server's root
@@ -113,11 +113,12 @@ configure_file(web/index.html.in ${page}/${file_page} @ONLY)
 set(manual_icon "<link rel=\"icon\" href=\"${file_icon}\" type=\"image/svg+xml\">")
 # What the manual's head gains after its charset: its policy, and what a search shows of it.
 set(manual_head ${CMAKE_CURRENT_BINARY_DIR}/manual-head.html)
-string(CONCAT manual_head_lines
-  "  <meta http-equiv=\"Content-Security-Policy\" content=\"${manual_policy}\">\n"
-  "  <meta name=\"description\" content=\"Quorvane's manual: how to break its hidden code "
-  "of four different digits in ten guesses, its options, its messages and its exit "
-  "status.\">\n")
+string(
+  CONCAT manual_head_lines
+         "  <meta http-equiv=\"Content-Security-Policy\" content=\"${manual_policy}\">\n"
+         "  <meta name=\"description\" content=\"Quorvane's manual: how to break its hidden code "
+         "of four different digits in ten guesses, its options, its messages and its exit "
+         "status.\">\n")
 file(CONFIGURE OUTPUT ${manual_head} CONTENT "${manual_head_lines}")
 string(CONCAT manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">"
   "<a href=\"${file_page}\">Play Quorvane</a></nav>")

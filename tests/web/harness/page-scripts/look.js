@@ -28,7 +28,10 @@
   // Which of the screen's last length characters (as "end") and the elements of ids are not
   // wholly within the window's height.
   offScreen(screenId, length, ids) {
-    const texts = document.createTreeWalker(document.getElementById(screenId), NodeFilter.SHOW_TEXT);
+    const texts = document.createTreeWalker(
+      document.getElementById(screenId),
+      NodeFilter.SHOW_TEXT,
+    );
     const nodes = [];
     while (texts.nextNode()) nodes.push(texts.currentNode);
     const end = document.createRange();
