@@ -18,7 +18,8 @@ if(QUORVANE_WERROR)
   add_compile_options(-Werror)
 endif()
 if(QUORVANE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
   # libstdc++'s own bounds checks: a short string lives inside the object itself, where
   # AddressSanitizer cannot see an index just past its end.
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
@@ -48,5 +49,6 @@ if(QUORVANE_DEBIAN OR CMAKE_CROSSCOMPILING)
   # whatever the folders are called and wherever they lie. dpkg-buildflags maps the
   # source folder too, but not where its path holds a space or an @. The build folder,
   # often inside the source folder, comes after it, so that its own map is the one taken.
-  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                      -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 endif()

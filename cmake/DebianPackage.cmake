@@ -10,32 +10,36 @@ if(QUORVANE_DEBIAN)
   # tests of this build run is what the package ships: the debug information first to
   # quorvane.debug, for the -dbgsym package, then the game stripped, .comment included, with
   # a link to that file.
-  add_custom_command(TARGET quorvane POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug --compress-debug-sections
-      $<TARGET_FILE:quorvane> quorvane.debug
+  add_custom_command(
+    TARGET quorvane
+    POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug --compress-debug-sections $<TARGET_FILE:quorvane>
+            quorvane.debug
     COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note --strip-unneeded
-      $<TARGET_FILE:quorvane>
+            $<TARGET_FILE:quorvane>
     COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=quorvane.debug $<TARGET_FILE:quorvane>
     BYPRODUCTS quorvane.debug
     VERBATIM)
   configure_file(doc/changelog.in changelog @ONLY)
   # -n leaves out the name and time, so the same text always gives the same bytes; -k keeps
   # the manual page, which the tests read, beside its compressed copy.
-  add_custom_command(OUTPUT quorvane.6.gz changelog.gz
+  add_custom_command(
+    OUTPUT quorvane.6.gz changelog.gz
     COMMAND gzip -9nkf ${man_page} changelog
     DEPENDS ${man_page} ${CMAKE_CURRENT_BINARY_DIR}/changelog
     VERBATIM)
   add_custom_target(debian_docs ALL DEPENDS quorvane.6.gz changelog.gz)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/quorvane.6.gz DESTINATION ${man_folder})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz doc/copyright
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "Quorvane")
 set(CPACK_PACKAGE_CONTACT "${QUORVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break a hidden code of four digits in ten guesses")
-set(CPACK_PACKAGE_DESCRIPTION [=[
+set(CPACK_PACKAGE_DESCRIPTION
+    [=[
 Quorvane is a one-player code-breaking game for the text console.
 The computer thinks of a code of four different digits, and you have
 ten guesses to find it. After each guess a line of marks tells how many
@@ -51,18 +55,18 @@ if(QUORVANE_DEBIAN)
   # The architecture, as Debian names the one the compiler builds for: CPack would name the
   # build machine's, and the -dbgsym package takes it from here.
   if(CMAKE_CROSSCOMPILING)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-      OUTPUT_VARIABLE gnu_type OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine OUTPUT_VARIABLE gnu_type
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     # CC names the compiler, which dpkg-architecture asks for its type too, and otherwise
     # warns that the build machine's C compiler has another.
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env CC=${CMAKE_CXX_COMPILER}
-        dpkg-architecture -t ${gnu_type} -qDEB_HOST_ARCH
-      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env CC=${CMAKE_CXX_COMPILER} dpkg-architecture -t ${gnu_type}
+              -qDEB_HOST_ARCH OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   else()
-    execute_process(COMMAND dpkg --print-architecture
-      OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(
+      COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   endif()
   # quorvane-dbgsym, packed once CPack has packed the game, from the debug information split
   # off as it was stripped.
@@ -72,7 +76,8 @@ if(QUORVANE_DEBIAN)
   # Every time in the package is the release's, as dpkg dates a package by its changelog,
   # unless SOURCE_DATE_EPOCH says otherwise: the same source gives the same bytes, from a
   # checkout or from a release tarball, whenever it is packed.
-  set(cpack_times [[
+  set(cpack_times
+      [[
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} @QUORVANE_RELEASE_EPOCH@)
 endif()

@@ -7,19 +7,21 @@ find_package(Git QUIET)
 set(checkout "")
 if(GIT_FOUND)
   execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_CURRENT_SOURCE_DIR} rev-parse --show-toplevel
-    OUTPUT_VARIABLE checkout OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+                  OUTPUT_VARIABLE checkout OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()
 file(REAL_PATH ${CMAKE_CURRENT_SOURCE_DIR} source_dir)
 if(checkout STREQUAL source_dir)
-  add_custom_target(dist
+  add_custom_target(
+    dist
     COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_CURRENT_SOURCE_DIR} archive --format=tar
-      --prefix=${dist_name}/ -o ${CMAKE_CURRENT_BINARY_DIR}/${dist_name}.tar HEAD
+            --prefix=${dist_name}/ -o ${CMAKE_CURRENT_BINARY_DIR}/${dist_name}.tar HEAD
     COMMAND gzip -9nf ${dist_name}.tar
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Packing the committed tree as ${CMAKE_CURRENT_BINARY_DIR}/${dist_name}.tar.gz"
     VERBATIM)
 else()
-  add_custom_target(dist
+  add_custom_target(
+    dist
     COMMAND ${CMAKE_COMMAND} -E echo "make dist: ${source_dir} is not a git checkout of its own"
     COMMAND ${CMAKE_COMMAND} -E false
     VERBATIM)

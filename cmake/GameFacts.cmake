@@ -48,8 +48,8 @@ function(cxx_constant json name out)
     foreach(index RANGE ${last}) # cmake-lint: disable=E1120
       string(JSON item_type TYPE "${json}" ${name} ${index})
       if(NOT item_type STREQUAL "STRING")
-        message(FATAL_ERROR
-          "quorvane: ${game_facts_file}: ${name} lists a ${item_type}, not a text")
+        message(
+          FATAL_ERROR "quorvane: ${game_facts_file}: ${name} lists a ${item_type}, not a text")
       endif()
       string(JSON text GET "${json}" ${name} ${index})
       cxx_literal("${text}" literal)
@@ -57,8 +57,9 @@ function(cxx_constant json name out)
     endforeach()
     string(APPEND declaration "\n};")
   else()
-    message(FATAL_ERROR
-      "quorvane: ${game_facts_file}: ${name} is a ${type}, which no C++ constant here stands for")
+    message(
+      FATAL_ERROR
+        "quorvane: ${game_facts_file}: ${name} is a ${type}, which no C++ constant here stands for")
   endif()
   set(${out} "${declaration}" PARENT_SCOPE)
 endfunction()
@@ -69,7 +70,8 @@ string(JSON game_facts_count ERROR_VARIABLE game_facts_error LENGTH "${game_fact
 if(game_facts_error)
   message(FATAL_ERROR "quorvane: ${game_facts_file}: ${game_facts_error}")
 endif()
-set(game_facts_header "// Made by cmake/GameFacts.cmake from tests/game-facts.json: change that file.
+set(game_facts_header
+    "// Made by cmake/GameFacts.cmake from tests/game-facts.json: change that file.
 #ifndef GAME_FACTS_H
 #define GAME_FACTS_H
 
@@ -84,7 +86,10 @@ foreach(index RANGE ${game_facts_last}) # cmake-lint: disable=E1120
   cxx_constant("${game_facts_json}" ${name} declaration)
   string(APPEND game_facts_header "\n${declaration}")
 endforeach()
-string(APPEND game_facts_header "
+string(
+  APPEND
+  game_facts_header
+  "
 
 } // namespace game_facts
 

@@ -6,7 +6,8 @@
 # editor's own (its locks, which may lead nowhere, and its swap files).
 file(GLOB_RECURSE installed_sources RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} src/* doc/* data/* cmake/*)
 list(FILTER installed_sources EXCLUDE REGEX "(^|/)\\.")
-add_custom_command(OUTPUT game.stamp
+add_custom_command(
+  OUTPUT game.stamp
   COMMAND ${CMAKE_COMMAND} -E touch game.stamp
   DEPENDS quorvane ${installed_sources} CMakeLists.txt
   VERBATIM)

@@ -15,8 +15,10 @@ set(notices_tool ${CMAKE_CURRENT_SOURCE_DIR}/tools/notices.py)
 function(linked_notices target program notices)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   target_link_options(${target} PRIVATE LINKER:-Map=${map})
-  add_custom_command(OUTPUT ${notices}
-    COMMAND ${DEBIAN_PYTHON} ${notices_tool} write ${program} ${map} ${linked_sources_table} ${notices}
+  add_custom_command(
+    OUTPUT ${notices}
+    COMMAND ${DEBIAN_PYTHON} ${notices_tool} write ${program} ${map} ${linked_sources_table}
+            ${notices}
     DEPENDS ${target} ${notices_tool} ${linked_sources_table}
     COMMENT "Finding the notices of what ${program} is linked with"
     VERBATIM)

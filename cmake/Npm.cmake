@@ -16,12 +16,13 @@ function(npm_packages folder variable)
     set(omitted "")
   endif()
   set(installed ${folder}/node_modules/.package-lock.json)
-  add_custom_command(OUTPUT ${installed}
+  add_custom_command(
+    OUTPUT ${installed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy web/package.json web/package-lock.json ${folder}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${folder}
-      ${NPM} ci ${omitted} --ignore-scripts --no-audit --no-fund --loglevel=error
-        --update-notifier=false --cache=${folder}/cache --logs-dir=${folder}/logs
+    COMMAND
+      ${CMAKE_COMMAND} -E chdir ${folder} ${NPM} ci ${omitted} --ignore-scripts --no-audit --no-fund
+      --loglevel=error --update-notifier=false --cache=${folder}/cache --logs-dir=${folder}/logs
     DEPENDS web/package.json web/package-lock.json
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     COMMENT "Installing the packages web/package-lock.json pins"

@@ -5,7 +5,7 @@
 include_guard(GLOBAL)
 
 function(release_time format variable)
-  execute_process(COMMAND date -u ${format} -d "${QUORVANE_RELEASE_DATE} 12:00"
-    OUTPUT_VARIABLE time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND date -u ${format} -d "${QUORVANE_RELEASE_DATE} 12:00" OUTPUT_VARIABLE time
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   set(${variable} ${time} PARENT_SCOPE)
 endfunction()

@@ -32,10 +32,10 @@ function(quorvane_test name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${game_facts_include})
-  target_compile_definitions(${name} PRIVATE
-    QUORVANE_NEVER_DRAWN_FILE="${CMAKE_CURRENT_SOURCE_DIR}/tests/never_drawn.txt")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
+  target_compile_definitions(
+    ${name} PRIVATE QUORVANE_NEVER_DRAWN_FILE="${CMAKE_CURRENT_SOURCE_DIR}/tests/never_drawn.txt")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES
+                       TIMEOUT ${test_timeout} LABELS ${name} ${arg_PROPERTIES})
 endfunction()
 
 # game_test_program(NAME SOURCES source... [PROPERTIES property value...]): the test program
@@ -45,22 +45,15 @@ endfunction()
 # whose example game one of them plays.
 function(game_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PROPERTIES")
-  quorvane_test(${name}
-    SOURCES
-      tests/command_line_test.cpp
-      tests/harness/game_process.cpp
-      tests/harness/process.cpp
-      tests/game_test.cpp
-      tests/input_limits_test.cpp
-      tests/interactive_test.cpp
-      tests/model_test.cpp
-      tests/readme_test.cpp
-      tests/stream_failure_test.cpp
-      ${arg_SOURCES}
+  quorvane_test(
+    ${name}
+    SOURCES tests/command_line_test.cpp tests/harness/game_process.cpp tests/harness/process.cpp
+            tests/game_test.cpp tests/input_limits_test.cpp tests/interactive_test.cpp
+            tests/model_test.cpp tests/readme_test.cpp tests/stream_failure_test.cpp ${arg_SOURCES}
     PROPERTIES ${arg_PROPERTIES})
-  target_compile_definitions(${name} PRIVATE
-    QUORVANE_VERSION="${PROJECT_VERSION}"
-    QUORVANE_README="${CMAKE_CURRENT_SOURCE_DIR}/README.md")
+  target_compile_definitions(
+    ${name} PRIVATE QUORVANE_VERSION="${PROJECT_VERSION}"
+                    QUORVANE_README="${CMAKE_CURRENT_SOURCE_DIR}/README.md")
   target_link_libraries(${name} PRIVATE Threads::Threads)
 endfunction()
 
@@ -82,7 +75,8 @@ endfunction()
 # release's time.
 function(unpack_release zip folder target)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "BYPRODUCTS")
-  add_custom_command(OUTPUT ${target}.stamp
+  add_custom_command(
+    OUTPUT ${target}.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E chdir ${folder} ${CMAKE_COMMAND} -E tar xf ${zip}

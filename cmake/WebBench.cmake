@@ -5,14 +5,15 @@
 # harness, tests/web/harness/); not part of all.
 add_executable(bench_minimal EXCLUDE_FROM_ALL bench/minimal.cpp)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
-web_program(bench_minimal ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane.wasm
-  web/asyncify-library.txt bench/asyncify-minimal.txt)
+web_program(bench_minimal ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane.wasm web/asyncify-library.txt
+            bench/asyncify-minimal.txt)
 # Debian's own Python, for which its python3-selenium is installed.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 # The page is the zip's folder, as release_zip() stages it.
-add_custom_target(bench_web
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bench/web.py
-    ${CMAKE_CURRENT_BINARY_DIR}/${web_zip_name}
-    ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane.wasm
+add_custom_target(
+  bench_web
+  COMMAND
+    ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/bench/web.py
+    ${CMAKE_CURRENT_BINARY_DIR}/${web_zip_name} ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane.wasm
   DEPENDS web_zip ${CMAKE_CURRENT_BINARY_DIR}/bench/quorvane.wasm
   USES_TERMINAL VERBATIM)

@@ -10,22 +10,22 @@ find_program(NODE node ${needed_by_tests})
 # comes first in PATH.
 find_program(DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-cross_built_game_tests(quorvane_web_test
-  QUORVANE_TEST_WEB_BUILD ${web_zip_name} "make web"
-  SOURCES tests/harness/node_runner.cpp tests/web_zip_test.cpp)
-target_compile_definitions(quorvane_web_test PRIVATE
-  QUORVANE_WEB_GAME
-  QUORVANE_NODE="${NODE}"
-  QUORVANE_PLAY_UNDER_NODE="${CMAKE_CURRENT_SOURCE_DIR}/web/play-under-node.js"
-  QUORVANE_WEB_FOLDER="${unpacked_release}"
-  QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js"
-  QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-  # The shim as the cross-build installed it to bundle it (WebZip.cmake).
-  QUORVANE_SHIM="${cross_build}/npm/node_modules/@bjorn3/browser_wasi_shim"
-  QUORVANE_PYTHON="${DEBIAN_PYTHON}"
-  QUORVANE_NOTICES_TOOL="${notices_tool}"
-  QUORVANE_LINKED_SOURCES="${linked_sources_table}"
-  QUORVANE_LINK_MAP="${cross_build}/quorvane.map") # as linked_notices() names it
+cross_built_game_tests(quorvane_web_test QUORVANE_TEST_WEB_BUILD ${web_zip_name} "make web"
+                       SOURCES tests/harness/node_runner.cpp tests/web_zip_test.cpp)
+target_compile_definitions(
+  quorvane_web_test
+  PRIVATE QUORVANE_WEB_GAME
+          QUORVANE_NODE="${NODE}"
+          QUORVANE_PLAY_UNDER_NODE="${CMAKE_CURRENT_SOURCE_DIR}/web/play-under-node.js"
+          QUORVANE_WEB_FOLDER="${unpacked_release}"
+          QUORVANE_FIXED_CLOCK_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/fixed_clock.js"
+          QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+          # The shim as the cross-build installed it to bundle it (WebZip.cmake).
+          QUORVANE_SHIM="${cross_build}/npm/node_modules/@bjorn3/browser_wasi_shim"
+          QUORVANE_PYTHON="${DEBIAN_PYTHON}"
+          QUORVANE_NOTICES_TOOL="${notices_tool}"
+          QUORVANE_LINKED_SOURCES="${linked_sources_table}"
+          QUORVANE_LINK_MAP="${cross_build}/quorvane.map") # as linked_notices() names it
 
 # The parts of the page's script that need no page (web/console/), under Node's own test
 # runner: what is said of each line, pastes, what the game reads (tests/web/unit/).
@@ -95,11 +95,11 @@ foreach(engine IN ITEMS chromium firefox webkit)
       set(name web_page_${program}_${engine})
     endif()
     add_test(NAME ${name}
-      COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/${program}_test.py
-        ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
-    set_tests_properties(${name} PROPERTIES
-      TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}"
-      ENVIRONMENT QUORVANE_AXE_SCRIPT=${axe_script})
+             COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/${program}_test.py
+                     ${engine} ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+    set_tests_properties(
+      ${name} PROPERTIES TIMEOUT ${test_timeout} LABELS "web_${kind};web_${kind}_${engine}"
+                         ENVIRONMENT QUORVANE_AXE_SCRIPT=${axe_script})
   endforeach()
   add_test(NAME web_page_release_${engine}
            COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/release_test.py ${engine}
@@ -122,7 +122,6 @@ set_tests_properties(web_html_check PROPERTIES TIMEOUT ${test_timeout} LABELS we
 # The page played by ear: Orca reading it in Firefox ESR on a desktop of the test's own
 # (tests/web/screen_reader_test.py); Orca's debug log is left in screen-reader/.
 add_test(NAME web_screen_reader
-  COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/screen_reader_test.py
-    ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screen-reader)
-set_tests_properties(web_screen_reader PROPERTIES TIMEOUT ${test_timeout}
-  LABELS web_screen_reader)
+         COMMAND ${DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/screen_reader_test.py
+                 ${unpacked_release} ${CMAKE_CURRENT_BINARY_DIR}/screen-reader)
+set_tests_properties(web_screen_reader PROPERTIES TIMEOUT ${test_timeout} LABELS web_screen_reader)

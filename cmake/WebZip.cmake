@@ -37,13 +37,13 @@ npm_packages(${npm_folder} npm_installed)
 # binaryen's wasm-opt from npm, as web/package-lock.json pins it: Debian 12's (108) takes
 # no list of C++ functions' names.
 set(wasm_opt ${npm_folder}/node_modules/binaryen/bin/wasm-opt)
-set(esbuild ${CMAKE_COMMAND} -E env NODE_PATH=${npm_folder}/node_modules
-  ${NODE} ${npm_folder}/node_modules/esbuild/bin/esbuild)
+set(esbuild ${CMAKE_COMMAND} -E env NODE_PATH=${npm_folder}/node_modules ${NODE}
+            ${npm_folder}/node_modules/esbuild/bin/esbuild)
 
 # A folder configured when the link stripped the functions' names keeps that in its cache,
 # which the toolchain file only seeds: its programs are linked with their names all the same.
 string(REPLACE "-Wl,--strip-all" "-Wl,--strip-debug" CMAKE_EXE_LINKER_FLAGS
-  "${CMAKE_EXE_LINKER_FLAGS}")
+               "${CMAKE_EXE_LINKER_FLAGS}")
 
 # web_program(TARGET WASM LIST...): the program TARGET as the host runs it, its one waiting
 # import, fd_read, made able to unwind and wind back the functions the LISTs name
@@ -51,10 +51,12 @@ string(REPLACE "-Wl,--strip-all" "-Wl,--strip-debug" CMAKE_EXE_LINKER_FLAGS
 function(web_program target wasm)
   set(lists ${ARGN})
   list(TRANSFORM lists PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  add_custom_command(OUTPUT ${wasm}
+  add_custom_command(
+    OUTPUT ${wasm}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-asyncify.sh ${NODE} ${wasm_opt}
-      $<TARGET_FILE:${target}> ${wasm} ${lists}
-    DEPENDS ${target} ${lists} tools/wasm-asyncify.sh ${npm_installed} VERBATIM)
+            $<TARGET_FILE:${target}> ${wasm} ${lists}
+    DEPENDS ${target} ${lists} tools/wasm-asyncify.sh ${npm_installed}
+    VERBATIM)
 endfunction()
 
 # What is made here goes to page/; the zip's own command gathers it, with the files copied
@@ -62,14 +64,17 @@ endfunction()
 set(page ${CMAKE_CURRENT_BINARY_DIR}/page)
 web_program(quorvane ${page}/${file_gameWasm} web/asyncify-library.txt web/asyncify-game.txt)
 # The same game as a classic script, for the page opened from its file.
-add_custom_command(OUTPUT ${page}/${file_gameScript}
+add_custom_command(
+  OUTPUT ${page}/${file_gameScript}
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/wasm-script.sh ${page}/${file_gameWasm}
-    ${page}/${file_gameScript}
-  DEPENDS ${page}/${file_gameWasm} tools/wasm-script.sh VERBATIM)
+          ${page}/${file_gameScript}
+  DEPENDS ${page}/${file_gameWasm} tools/wasm-script.sh
+  VERBATIM)
 
-add_custom_command(OUTPUT ${page}/${file_host}
-  COMMAND ${esbuild}
-    ${CMAKE_CURRENT_SOURCE_DIR}/web/host.js --bundle --format=iife --platform=neutral
+add_custom_command(
+  OUTPUT ${page}/${file_host}
+  COMMAND
+    ${esbuild} ${CMAKE_CURRENT_SOURCE_DIR}/web/host.js --bundle --format=iife --platform=neutral
     --target=es2020 --minify --legal-comments=none --log-level=warning
     "--banner:js=/*! Quorvane's host; includes @bjorn3/browser_wasi_shim (MIT OR Apache-2.0). */"
     --outfile=${page}/${file_host}
@@ -85,16 +90,18 @@ function(web_minified source member)
   if(arg_BUNDLE)
     set(bundle --bundle --format=iife)
   endif()
-  add_custom_command(OUTPUT ${page}/${member}
+  add_custom_command(
+    OUTPUT ${page}/${member}
     COMMAND ${esbuild} ${source} ${bundle} --minify --target=es2020 --legal-comments=none
-      --log-level=warning --outfile=${page}/${member}
-    DEPENDS ${source} ${arg_BUNDLE} ${npm_installed} VERBATIM)
+            --log-level=warning --outfile=${page}/${member}
+    DEPENDS ${source} ${arg_BUNDLE} ${npm_installed}
+    VERBATIM)
 endfunction()
 # The page's console, its modules in web/console/, with the facts it shares with the build and
 # the tests.
 file(GLOB console_modules CONFIGURE_DEPENDS web/console/*.mjs)
-web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console/main.mjs ${file_script}
-  BUNDLE ${console_modules} web/page-facts.json)
+web_minified(${CMAKE_CURRENT_SOURCE_DIR}/web/console/main.mjs ${file_script} BUNDLE
+             ${console_modules} web/page-facts.json)
 # What the page and the manual may load, as a Content-Security-Policy in a <meta>, which a
 # static host need not send: nothing but their own folder's files, nothing inline, no
 # plugin, no other base, no form sent anywhere (the page's script takes every line). The
@@ -121,29 +128,32 @@ string(
          "status.\">\n")
 file(CONFIGURE OUTPUT ${manual_head} CONTENT "${manual_head_lines}")
 string(CONCAT manual_way_back "<nav class=\"manual-nav\" aria-label=\"Quorvane\">"
-  "<a href=\"${file_page}\">Play Quorvane</a></nav>")
-add_custom_command(OUTPUT ${page}/${file_manual}
+              "<a href=\"${file_page}\">Play Quorvane</a></nav>")
+add_custom_command(
+  OUTPUT ${page}/${file_manual}
   COMMAND ${MANDOC} -man -Thtml -Wstop -Ostyle=${file_style} ${man_page} > manual.html
-  COMMAND sed "--expression=s|^<html>$|<html lang=\"en\">|"
+  COMMAND
+    sed "--expression=s|^<html>$|<html lang=\"en\">|"
     "--expression=/^  <meta charset=/r ${manual_head}"
     "--expression=/^  <link rel=\"stylesheet\"/i\\  ${manual_icon}"
-    "--expression=/^<body>$/a\\${manual_way_back}\\n<main>"
-    "--expression=s|^</body>$|</main>\\n&|"
-    "--expression=s#<\\(br\\|link\\|meta\\)\\([^>]*\\)/>#<\\1\\2>#g"
-    manual.html > ${page}/${file_manual}
-  DEPENDS ${man_page} ${manual_head} VERBATIM)
+    "--expression=/^<body>$/a\\${manual_way_back}\\n<main>" "--expression=s|^</body>$|</main>\\n&|"
+    "--expression=s#<\\(br\\|link\\|meta\\)\\([^>]*\\)/>#<\\1\\2>#g" manual.html >
+    ${page}/${file_manual}
+  DEPENDS ${man_page} ${manual_head}
+  VERBATIM)
 # The licence, then the notices of what the game (quorvane.wasm, and the same bytes in
 # quorvane-game.js) is linked with (parts of wasi-libc), then that of the WASI shim that
 # quorvane-host.js bundles: each licence asks to go with every copy.
 include(cmake/Notices.cmake)
 linked_notices(quorvane ${file_gameWasm} ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
 set(shim_licence ${npm_folder}/node_modules/@bjorn3/browser_wasi_shim/LICENSE-MIT)
-add_custom_command(OUTPUT ${page}/${file_licence}
-  COMMAND ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+add_custom_command(
+  OUTPUT ${page}/${file_licence}
+  COMMAND
+    ${CMAKE_COMMAND} -E cat ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
     ${CMAKE_CURRENT_BINARY_DIR}/notices.txt ${CMAKE_CURRENT_SOURCE_DIR}/web/bundled-licence.txt
     ${shim_licence} > ${page}/${file_licence}
-  DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt web/bundled-licence.txt
-    ${npm_installed}
+  DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt web/bundled-licence.txt ${npm_installed}
   VERBATIM)
 # The icons of the app's manifest, as PNG: the game's icon as it is, at two sizes, and drawn
 # on the whole square of its background (web/quorvane-square.svg.in) for a home screen that
@@ -166,9 +176,11 @@ square_icon(${page}/quorvane-maskable.svg 0.72)
 square_icon(${page}/quorvane-touch.svg 1)
 # web_icon(MEMBER SVG SIZE): SVG as a SIZE-pixel square PNG.
 function(web_icon member svg size)
-  add_custom_command(OUTPUT ${page}/${member}
+  add_custom_command(
+    OUTPUT ${page}/${member}
     COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${page}/${member} ${svg}
-    DEPENDS ${svg} VERBATIM)
+    DEPENDS ${svg}
+    VERBATIM)
 endfunction()
 web_icon(${file_homeScreenIcon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 192)
 web_icon(${file_largeIcon} ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg 512)

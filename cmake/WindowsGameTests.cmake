@@ -15,42 +15,45 @@ set(wine_prefix ${CMAKE_CURRENT_BINARY_DIR}/wine)
 set(wine_server ${CMAKE_CURRENT_SOURCE_DIR}/tests/harness/wine_server.sh)
 foreach(action start stop)
   add_test(NAME wine_server_${action} COMMAND ${wine_server} ${action})
-  set_tests_properties(wine_server_${action} PROPERTIES
-    ENVIRONMENT "WINEPREFIX=${wine_prefix}" TIMEOUT ${test_timeout})
+  set_tests_properties(wine_server_${action} PROPERTIES ENVIRONMENT "WINEPREFIX=${wine_prefix}"
+                                                        TIMEOUT ${test_timeout})
 endforeach()
 set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 # The warnings that the players' cross-build shows and lets pass are errors here. Compiled
 # as that build compiles it, optimised: some warnings come only from the optimiser.
-add_test(NAME windows_game_compiles_without_warnings
-  COMMAND ${WINDOWS_CXX} -std=c++17 ${quorvane_warnings} -Werror -O2 -DNDEBUG -S -o /dev/null
+add_test(
+  NAME windows_game_compiles_without_warnings
+  COMMAND
+    ${WINDOWS_CXX} -std=c++17 ${quorvane_warnings} -Werror -O2 -DNDEBUG -S -o /dev/null
     -DQUORVANE_VERSION="${PROJECT_VERSION}" -DQUORVANE_YEAR="${QUORVANE_YEAR}"
     ${CMAKE_CURRENT_SOURCE_DIR}/src/main.cpp)
-set_tests_properties(windows_game_compiles_without_warnings PROPERTIES
-  TIMEOUT ${test_timeout} LABELS quorvane_windows_test)
+set_tests_properties(windows_game_compiles_without_warnings PROPERTIES TIMEOUT ${test_timeout}
+                                                                       LABELS quorvane_windows_test)
 
 set(windows_game quorvane.exe)
-cross_built_game_tests(quorvane_windows_test
-  QUORVANE_TEST_WINDOWS_BUILD ${windows_zip_name} "make windows"
+cross_built_game_tests(
+  quorvane_windows_test QUORVANE_TEST_WINDOWS_BUILD ${windows_zip_name} "make windows"
   SOURCES tests/harness/wine_runner.cpp tests/windows_zip_test.cpp
   PROPERTIES FIXTURES_REQUIRED wine
   BYPRODUCTS ${windows_game})
-target_compile_definitions(quorvane_windows_test PRIVATE
-  QUORVANE_WINDOWS_GAME
-  QUORVANE_BINARY="${unpacked_release}/${windows_game}"
-  QUORVANE_WINE="${WINE}"
-  QUORVANE_WINEPREFIX="${wine_prefix}"
-  QUORVANE_WINDOWS_ZIP="${cross_built_zip}"
-  QUORVANE_TEST_WINDOWS_BUILD="${cross_build}"
-  QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-  QUORVANE_OBJDUMP="${OBJDUMP}"
-  QUORVANE_WRESTOOL="${WRESTOOL}"
-  QUORVANE_PYTHON="${DEBIAN_PYTHON}"
-  QUORVANE_NOTICES_TOOL="${notices_tool}"
-  QUORVANE_LINKED_SOURCES="${linked_sources_table}"
-  QUORVANE_LINK_MAP="${cross_build}/quorvane.map" # as linked_notices() names it
-  CMAKE_COMMAND="${CMAKE_COMMAND}"
-  QUORVANE_YEAR="${QUORVANE_YEAR}"
-  QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>")
+target_compile_definitions(
+  quorvane_windows_test
+  PRIVATE QUORVANE_WINDOWS_GAME
+          QUORVANE_BINARY="${unpacked_release}/${windows_game}"
+          QUORVANE_WINE="${WINE}"
+          QUORVANE_WINEPREFIX="${wine_prefix}"
+          QUORVANE_WINDOWS_ZIP="${cross_built_zip}"
+          QUORVANE_TEST_WINDOWS_BUILD="${cross_build}"
+          QUORVANE_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+          QUORVANE_OBJDUMP="${OBJDUMP}"
+          QUORVANE_WRESTOOL="${WRESTOOL}"
+          QUORVANE_PYTHON="${DEBIAN_PYTHON}"
+          QUORVANE_NOTICES_TOOL="${notices_tool}"
+          QUORVANE_LINKED_SOURCES="${linked_sources_table}"
+          QUORVANE_LINK_MAP="${cross_build}/quorvane.map" # as linked_notices() names it
+          CMAKE_COMMAND="${CMAKE_COMMAND}"
+          QUORVANE_YEAR="${QUORVANE_YEAR}"
+          QUORVANE_FIXED_CLOCK="$<TARGET_FILE:quorvane_fixed_clock>")
 add_dependencies(quorvane_windows_test quorvane_fixed_clock)

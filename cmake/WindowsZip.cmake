@@ -19,10 +19,12 @@ set(icon_arguments "")
 set(icon_images "")
 foreach(size 16 24 32 48 64 128 256)
   set(image ${CMAKE_CURRENT_BINARY_DIR}/icon-${size}.png)
-  add_custom_command(OUTPUT ${image}
+  add_custom_command(
+    OUTPUT ${image}
     COMMAND rsvg-convert -w ${size} -h ${size} -o ${image}
-      ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
-    DEPENDS data/quorvane.svg VERBATIM)
+            ${CMAKE_CURRENT_SOURCE_DIR}/data/quorvane.svg
+    DEPENDS data/quorvane.svg
+    VERBATIM)
   list(APPEND icon_images ${image})
   if(size GREATER 48)
     list(APPEND icon_arguments --raw=${image})
@@ -30,18 +32,22 @@ foreach(size 16 24 32 48 64 128 256)
     list(APPEND icon_arguments ${image})
   endif()
 endforeach()
-add_custom_command(OUTPUT ${icon}
+add_custom_command(
+  OUTPUT ${icon}
   COMMAND icotool --create --output=${icon} ${icon_arguments}
-  DEPENDS ${icon_images} VERBATIM)
+  DEPENDS ${icon_images}
+  VERBATIM)
 set(resources ${CMAKE_CURRENT_BINARY_DIR}/quorvane.rc)
 configure_file(data/quorvane.rc.in ${resources} @ONLY)
 set_source_files_properties(${resources} PROPERTIES OBJECT_DEPENDS ${icon})
 target_sources(quorvane PRIVATE ${resources})
 
 set(manual_html ${CMAKE_CURRENT_BINARY_DIR}/quorvane.html)
-add_custom_command(OUTPUT ${manual_html}
+add_custom_command(
+  OUTPUT ${manual_html}
   COMMAND mandoc -man -Thtml -Wstop ${man_page} > ${manual_html}
-  DEPENDS ${man_page} VERBATIM)
+  DEPENDS ${man_page}
+  VERBATIM)
 # A README of the player's own, and the licence, copied as it is, then the notices of what
 # the game is linked with. Windows' Notepad has read LF alone only since 2018; the player's
 # editor may be older.
@@ -50,9 +56,11 @@ string(LENGTH "${QUORVANE_WINDOWS_TITLE}" title_length)
 string(REPEAT "=" ${title_length} QUORVANE_WINDOWS_TITLE_RULE)
 configure_file(doc/README.windows.in README.txt @ONLY NEWLINE_STYLE CRLF)
 linked_notices(quorvane quorvane.exe ${CMAKE_CURRENT_BINARY_DIR}/notices.txt)
-add_custom_command(OUTPUT LICENSE.txt
+add_custom_command(
+  OUTPUT LICENSE.txt
   COMMAND sed -e "s/$/\\r/" ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE notices.txt > LICENSE.txt
-  DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt VERBATIM)
+  DEPENDS LICENSE ${CMAKE_CURRENT_BINARY_DIR}/notices.txt
+  VERBATIM)
 
 # The game first, the one member that runs.
 # cmake-format: off

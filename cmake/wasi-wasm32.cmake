@@ -23,7 +23,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-debug -Wl,--keep-section=target_fea
 # The page's host unwinds the waiting game into the memory below its static data: the data
 # begins at 4 KiB, the stack after it, and the two exported addresses let the host check so.
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT
-  " -Wl,--global-base=4096 -Wl,--export=__global_base -Wl,--export=__stack_low")
+       " -Wl,--global-base=4096 -Wl,--export=__global_base -Wl,--export=__stack_low")
 # clang 19 runs any wasm-opt it finds on what it links whenever the link line carries an
 # optimisation level, and its --no-wasm-opt leaves out the link itself (mended in clang 20).
 # The last level named is the one it reads: -O0 keeps wasm-opt for the build's own pass,
