@@ -27,9 +27,11 @@ function keptFiles(words) {
 }
 const KEPT = keptFiles("@kept@".split(" "));
 
-// One cache a release and folder: two copies of the page on one host keep theirs apart.
+// One cache a release and folder: two copies of the page on one host keep theirs apart. The
+// seal names the release, as a build of the same version with other files is another one,
+// which must not fill the cache that a page of the older is served from.
 const SCOPE = self.registration.scope;
-const CACHE = `${RELEASE} ${SCOPE}`;
+const CACHE = `${RELEASE} ${SEAL} ${SCOPE}`;
 const isOfThisFolder = (name) => name.endsWith(` ${SCOPE}`);
 // This worker's own file, without the query that the page registered it with.
 const WORKER = location.href.split(/[?#]/)[0];

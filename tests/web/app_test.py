@@ -19,7 +19,7 @@ from harness.facts import FILE, WAITING
 from harness.page import PAPER, rgb
 from harness.server import BusyBoxSite, Site
 from harness.transcript import Transcript
-from harness.worker import reseal
+from harness.worker import reseal, seal
 
 # A maskable icon's drawing must lie within this circle, a fraction of its width across;
 # whatever the mask cuts beyond it is background.
@@ -110,8 +110,9 @@ class App(page.PageDriver, unittest.TestCase):
     def cached(self):
         return dict(self.call("app.cached"))
 
-    def cache_name(self, release):
-        return f"{release} {self.base_url}"
+    def cache_name(self, folder):
+        """The cache that the worker of the page in folder keeps its release in."""
+        return f"{folder.name} {seal(folder)} {self.base_url}"
 
     def fetched_text(self, name):
         return self.call("app.fetchText", name)
@@ -193,9 +194,9 @@ class App(page.PageDriver, unittest.TestCase):
         self.skip_without_workers()
         self.wait_for_worker("active")
         kept = self.cached()
-        self.assertEqual(list(kept), [self.cache_name(self.page.name)])
+        self.assertEqual(list(kept), [self.cache_name(self.page)])
         self.assertEqual(
-            sorted(url[len(self.base_url) :] for url in kept[self.cache_name(self.page.name)]),
+            sorted(url[len(self.base_url) :] for url in kept[self.cache_name(self.page)]),
             offline_files(self.page),
         )
         site.stop()
@@ -221,7 +222,7 @@ class App(page.PageDriver, unittest.TestCase):
         self.assertNotIn(NEXT_RELEASE_MARK, self.fetched_text(FILE["script"]))
         self.assertEqual(
             sorted(self.cached()),
-            sorted([self.cache_name(self.page.name), self.cache_name(newer.name)]),
+            sorted([self.cache_name(self.page), self.cache_name(newer)]),
         )
         # Once no page of the older release is open, the next visit is the newer one's, and
         # the older release's cache is gone. The closed tab reaches the worker a moment
@@ -229,7 +230,7 @@ class App(page.PageDriver, unittest.TestCase):
         # who comes back at once: then the tab is closed and the visit made again.
         self.wait_until(self.newer_at_next_visit, "the newer release at a visit")
         self.assertIn(NEXT_RELEASE_MARK, self.fetched_text(FILE["script"]))
-        self.assertEqual(list(self.cached()), [self.cache_name(newer.name)])
+        self.assertEqual(list(self.cached()), [self.cache_name(newer)])
         self.play_lost_game(Transcript())
 
     def test_plays_from_a_host_that_names_no_type_for_the_wasm(self):

@@ -6,13 +6,14 @@ Usage: release_test.py ENGINE PAGE_FOLDER SAME_SIZE_FOLDER OTHER_SIZE_FOLDER [un
 
 PAGE_FOLDER is the web zip, unpacked; the two others are the same tree built as other
 versions on the same day (cmake/WebGameTests.cmake), one whose worker has the same size as
-the zip's, one whose worker has another. Every file of the three has the release's time, as
-the zips give it, so a host that judges freshness by time and size takes each release's
-files for the other's: Python's http.server answers 304 by If-Modified-Since, busybox httpd
-by an ETag of time and size. Each test installs the page from a host, puts the other release
-in its place at the same address (a rename, as doc/webapp.md asks), and visits again; it
-logs, per engine and host, the visit at which the other release arrived. The driver of the
-page and the checks after every test are the page's (harness/page.py).
+the zip's, one whose worker has another; the test adds a third, the zip's own version built
+again with a change, which is another release too. Every file of the four has the release's
+time, as the zips give it, so a host that judges freshness by time and size takes each
+release's files for the other's: Python's http.server answers 304 by If-Modified-Since,
+busybox httpd by an ETag of time and size. Each test installs the page from a host, puts the
+other release in its place at the same address (a rename, as doc/webapp.md asks), and visits
+again; it logs, per engine and host, the visit at which the other release arrived. The
+driver of the page and the checks after every test are the page's (harness/page.py).
 """
 
 import hashlib
@@ -27,6 +28,7 @@ from harness import browsers, game, page
 from harness.facts import FILE
 from harness.server import BusyBoxSite, Site
 from harness.wait import wait_until
+from harness.worker import reseal
 
 USAGE = __doc__.split("\n\n")[1]
 # Within how many visits, once no page of the older release is open, the newer one arrives.
@@ -83,6 +85,19 @@ class Releases(page.PageDriver, unittest.TestCase):
             for path in copy.iterdir():
                 os.utime(path, (release_time, release_time))
             cls.releases.append(Release(copy))
+        cls.releases.append(cls.rebuilt(cls.releases[0].folder, release_time))
+
+    @classmethod
+    def rebuilt(cls, folder, release_time):
+        """The release in folder built again with a change and the same version: another
+        release all the same, with a stylesheet of its own and its worker naming it."""
+        copy = pathlib.Path(shutil.copytree(folder, cls.copies / "rebuilt" / folder.name))
+        with open(copy / FILE["style"], "a") as style:
+            style.write("/* built again */\n")
+        reseal(copy)
+        for path in copy.iterdir():
+            os.utime(path, (release_time, release_time))
+        return Release(copy)
 
     def setUp(self):
         self.site = None
@@ -168,9 +183,14 @@ class Releases(page.PageDriver, unittest.TestCase):
             f"visit {number}: {release.title}" for number, release in enumerate(seen, 1)
         )
         arrived = f"at visit {seen.index(newer) + 1}" if newer in seen else "at no visit"
-        size = "the same size" if len(newer.title) == len(older.title) else "another size"
+        if newer.title == older.title:
+            kind = "the same version built again"
+        elif len(newer.title) == len(older.title):
+            kind = "a worker of the same size"
+        else:
+            kind = "a worker of another size"
         print(
-            f"{self.engine}, {host}, worker of {size}: {older.title} installed, then {said};"
+            f"{self.engine}, {host}, {kind}: {older.title} installed, then {said};"
             f" the newer arrived {arrived}; no visit mixed",
             file=sys.stderr,
         )
@@ -182,8 +202,8 @@ def newer_release_arrives(host, newer):
 
 
 for host_name in HOSTS:
-    for other, size in ((1, "same_size"), (2, "other_size")):
-        method = f"test_{host_name.split()[0].replace('.', '_')}_{size}_worker"
+    for other, kind in ((1, "same_size_worker"), (2, "other_size_worker"), (3, "rebuilt")):
+        method = f"test_{host_name.split()[0].replace('.', '_')}_{kind}"
         setattr(Releases, method, newer_release_arrives(host_name, other))
 
 

@@ -32,3 +32,11 @@ def reseal(folder, more=()):
     text = KEPT.sub(lambda _: f'"{kept}"', text)
     seal = hashlib.sha256(text.encode()).hexdigest()
     worker.write_text(SEAL.sub(f'"{seal}"', text))
+
+
+def seal(folder):
+    """The seal that the worker of the page in folder names its release by."""
+    seals = SEAL.findall((folder / FILE["worker"]).read_text())
+    if len(seals) != 1:
+        raise RuntimeError(f"quorvane: {folder / FILE['worker']} names no seal")
+    return seals[0].strip('"')
