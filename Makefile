@@ -16,7 +16,11 @@ DEPS := tools/deps.sh
 # make package ARCH=arm64 does: arm64 and armhf each have a toolchain file, ARCH_TOOLCHAIN,
 # cmake/debian-ARCH.cmake; ARCH_OPTIONS configures a folder with it, and ARCH_SUFFIX ends the
 # names of that architecture's folders. This machine's own architecture, or none, builds
-# natively. CROSS_ARCH is ARCH where it is another machine's, or empty.
+# natively. CROSS_ARCH is ARCH where it is another machine's, or empty. Only the command
+# line's ARCH counts: one in the environment is another build's, as a Linux kernel's is.
+ifeq ($(origin ARCH),environment)
+ARCH :=
+endif
 ARCH ?=
 cross_arches := $(patsubst cmake/debian-%.cmake,%,$(wildcard cmake/debian-*.cmake))
 CROSS_ARCH := $(filter-out $(shell dpkg --print-architecture 2>/dev/null),$(ARCH))
