@@ -109,6 +109,11 @@ if timeout "$limit" cmake -S "$source" -B "$scratch/tests" -DBUILD_TESTING=ON \
     echo "$me: the tests could be configured without their tools installed" >&2
     exit 1
 fi
+grep -q 'Could NOT find GTest' "$scratch/step.log" || {
+    echo "$me: configuring with the tests failed, but not for want of GoogleTest:" >&2
+    cat "$scratch/step.log" >&2
+    exit 1
+}
 build "building with DEB_BUILD_OPTIONS=nocheck, without the tests' tools" \
     DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck
 

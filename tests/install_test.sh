@@ -36,6 +36,8 @@ build_files() {
 
 scratch=$(mktemp -d)
 trap 'rm -rf -- "$scratch"' EXIT
+# A signal ends the script through its EXIT trap, which the shell runs on exit alone.
+trap 'exit 1' HUP INT TERM
 # Installing makes the staging folder itself, and a path with a space is no trouble to it.
 stage="$scratch/a stage"
 
