@@ -1,8 +1,8 @@
 # What the tests know of the game, written once, apart from the game's own code:
 # tests/game-facts.json holds its texts, its numbers and the second the tests hold its clock
-# at. The page's tests read the file itself (tests/web/game.py); for the C++ tests, configuring
-# makes it game_facts.h, in the folder game_facts_include that quorvane_test() adds to every
-# test program, and makes it again whenever the file changes.
+# at. The page's tests read the file itself (tests/web/harness/game.py); for the C++ tests,
+# configuring makes it game_facts.h, in the folder game_facts_include that quorvane_test()
+# adds to every test program, and makes it again whenever the file changes.
 #
 # Each member of the file becomes a constant of the namespace game_facts, named k and the
 # member's name with its first letter in capitals: a text a std::string, a list of texts a
