@@ -57,6 +57,8 @@ class Release:
     def __init__(self, folder):
         self.folder = folder
         self.title = title(folder)
+        # What the log calls it.
+        self.name = self.title
         self.files = sorted(
             path.name
             for path in folder.iterdir()
@@ -97,7 +99,9 @@ class Releases(page.PageDriver, unittest.TestCase):
         reseal(copy)
         for path in copy.iterdir():
             os.utime(path, (release_time, release_time))
-        return Release(copy)
+        release = Release(copy)
+        release.name += " built again"
+        return release
 
     def setUp(self):
         self.site = None
@@ -180,7 +184,7 @@ class Releases(page.PageDriver, unittest.TestCase):
                     f"visit {len(seen)} to find the newer release",
                 )
         said = ", ".join(
-            f"visit {number}: {release.title}" for number, release in enumerate(seen, 1)
+            f"visit {number}: {release.name}" for number, release in enumerate(seen, 1)
         )
         arrived = f"at visit {seen.index(newer) + 1}" if newer in seen else "at no visit"
         if newer.title == older.title:
@@ -190,7 +194,7 @@ class Releases(page.PageDriver, unittest.TestCase):
         else:
             kind = "a worker of another size"
         print(
-            f"{self.engine}, {host}, {kind}: {older.title} installed, then {said};"
+            f"{self.engine}, {host}, {kind}: {older.name} installed, then {said};"
             f" the newer arrived {arrived}; no visit mixed",
             file=sys.stderr,
         )
