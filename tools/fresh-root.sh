@@ -13,7 +13,9 @@
 # The first run for a suite makes its root with debootstrap (a few minutes), from MIRROR or
 # else the host's own Debian mirror, and keeps it as a tarball, SUITE.tar, in
 # /var/cache/quorvane-fresh-root, a folder only root may write; later runs unpack that in
-# seconds. Remove the tarball to start afresh.
+# seconds. Remove the tarball to start afresh. Like a Debian that its installer set up, the
+# root takes the release's updates and security fixes, the latter from SECURITY_MIRROR or else
+# the host's own security archive.
 set -u
 
 me=tools/fresh-root.sh
@@ -138,6 +140,17 @@ mirror() {
         awk '$1 == "deb" && $2 !~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null | grep . ||
         echo http://deb.debian.org/debian
 }
+# SECURITY_MIRROR, or the host's own security archive, or Debian's.
+security_mirror() {
+    [ -z "${SECURITY_MIRROR:-}" ] || {
+        echo "$SECURITY_MIRROR"
+        return
+    }
+    sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | tr ' ' '\n' |
+        grep -m 1 security ||
+        awk '$1 == "deb" && $2 ~ /security/ { print $2; exit }' /etc/apt/sources.list 2>/dev/null | grep . ||
+        echo http://deb.debian.org/debian-security
+}
 
 make_cache() {
     if ! command -v debootstrap >/dev/null; then
@@ -182,6 +195,10 @@ if ! { tar -C "$root" -xf "$cache" && chmod 755 "$root"; }; then
     exit 1
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
+# A Debian installed by its installer takes the release's updates and security fixes, which
+# debootstrap leaves out: a player's browsers are those, not the release's first ones.
+printf 'deb %s %s-updates main\ndeb %s %s-security main\n' "$(mirror)" "$suite" \
+    "$(security_mirror)" "$suite" >"$root/etc/apt/sources.list.d/updates.list" || exit 1
 # debootstrap leaves out /etc/hosts, which every installed Debian has: without it, localhost
 # names nothing, and a test that drives a browser through it cannot reach its driver.
 [ -e "$root/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
