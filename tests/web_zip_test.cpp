@@ -41,13 +41,14 @@ TEST(WebZip, LicenceGivesTheBundledShimsNoticeWithItsCopyright) {
 }
 
 // The example as the game plays it, its blank lines kept; and a way back to the game before
-// anything else, in the page's style.
+// anything else, in the page's style, with the manual itself as the page's main part.
 TEST(WebZip, ManualShowsTheExampleAsTheGameDoesAndLeadsBackToTheGame) {
     const auto page = file_text(kUnpacked + "quorvane.html");
     EXPECT_NE(std::string::npos, page.find("<pre>" + manual_example() + "</pre>")) << page;
     const std::string way_back =
         R"(<body>
 <nav class="manual-nav" aria-label="Quorvane"><a href="index.html">Play Quorvane</a></nav>
+<main>
 <table class="head">)";
     EXPECT_NE(std::string::npos, page.find(way_back)) << page;
     EXPECT_NE(std::string::npos, file_text(kUnpacked + "quorvane.css").find("\n.manual-nav {"));
