@@ -35,7 +35,7 @@ inline bool installed(const std::string &program) {
     std::istringstream folders(path != nullptr ? path : "/bin:/usr/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
         const auto file = (folder.empty() ? "." : folder) + "/" + program;
-        struct stat found {};
+        struct stat found = {};
         if (stat(file.c_str(), &found) == 0 && S_ISREG(found.st_mode) &&
             access(file.c_str(), X_OK) == 0) {
             return true;

@@ -54,6 +54,8 @@ class Command {
   private:
     static std::vector<char *> pointers(std::vector<std::string> &strings) {
         std::vector<char *> list(strings.size() + 1, nullptr);
+        // Not const: exec takes char *, which only a string that may change gives.
+        // cppcheck-suppress constParameterReference
         std::transform(strings.begin(), strings.end(), list.begin(), [](std::string &text) {
             return text.data();
         });
