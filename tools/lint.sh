@@ -89,10 +89,11 @@ else
         fi
     done
     # The build defines QUORVANE_VERSION and the like on the compiler's command line, which
-    # cppcheck doesn't read; a newer cppcheck (Debian 13's) takes them for unknown macros.
+    # cppcheck doesn't read; a newer cppcheck (Debian 13's) takes them for unknown macros, and
+    # fails the run on its note that it limits how many branches it follows.
     run cppcheck cppcheck --enable=warning,style,performance,portability --std=c++17 \
-        --language=c++ --inline-suppr --suppress=unknownMacro --error-exitcode=1 --quiet \
-        -I src src tests bench
+        --language=c++ --inline-suppr --suppress=unknownMacro \
+        --suppress=normalCheckLevelMaxBranches --error-exitcode=1 --quiet -I src src tests bench
     run clang-format clang-format --dry-run --Werror "${cxx[@]}"
     run ESLint "$npm_tools/eslint" --config eslint.config.cjs --max-warnings 0 "${javascript[@]}"
     run Prettier "$npm_tools/prettier" --log-level=warn --check "${javascript[@]}" "${json_css_yaml[@]}"
