@@ -3,8 +3,9 @@
 opened on a phone, ready to type, its field never moved; a game won with refused lines on
 the way; a game lost on a phone, which shows the code and all of its end; the final Enter,
 held, and the new game that only the next Enter or a tap on New game starts; guesses typed
-wherever the player clicked, or with nothing focused, while a link or a button that the
-keyboard reached keeps its keys and a selection made to copy stays.
+wherever the player clicked (clicked as iOS Safari taps, too), or with nothing focused,
+while a link or a button that the keyboard reached keeps its keys and a selection made to
+copy stays.
 
 Usage: play_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
 program of the page (harness/page.py says more); each test runs on the page opened from its
@@ -44,9 +45,15 @@ REFUSED_LINES = [
     "1\U0001f600",
 ]
 
-# Where a player clicks beside the console, and what is there: the title (its version a span
-# of its own), the intro (its marks code of their own) and where nothing is.
-CLICKED = {"title": {"h1", "span"}, "intro": {"p", "code", "span"}, "empty": {"html", "body"}}
+# Where a player clicks, and what is there: the title (its version a span of its own), the
+# intro (its marks code of their own), the console's screen (a block of its lines) and where
+# nothing is.
+CLICKED = {
+    "title": {"h1", "span"},
+    "intro": {"p", "code", "span"},
+    "console": {"div"},
+    "empty": {"html", "body"},
+}
 MANUAL_LINK = "Manual"
 
 
@@ -143,15 +150,20 @@ class Played:
         code = self.code()
         transcript = self.open_page()
         guesses = iter(NEVER_DRAWN)
+        # Clicked as iPhones tap: a click that reaches no listener of the page's parts is lost.
+        self.call("browser.clickAsOnIOS", True)
         for place, there in CLICKED.items():
             with self.subTest(clicked=place):
                 x, y, hit = self.call("look.spot", place)
                 self.assertIn(hit, there)
                 self.browser.click_at(x, y)
+                # A phone's keyboard opens only for the field's focus.
+                self.wait_until(lambda: self.focused_id() == FIELD, "the field's focus")
                 guess = next(guesses)
                 self.browser.type_keys(guess + Keys.ENTER)
                 transcript.line(guess, code)
                 self.wait_for_screen(transcript.text, WAITING)
+        self.call("browser.clickAsOnIOS", False)
         # With nothing focused, the keys go to the field all the same, and Enter sends the
         # line that the field holds.
         self.call("look.blur")

@@ -114,6 +114,9 @@ function onPageClick(event) {
   focusField();
 }
 
+// A click on a part of the page is the document's to handle (onPageClick).
+function heard() {}
+
 // A key let go in another window, or on the page a link led to, sends no keyup here.
 function forgetEnter() {
   enterDown = false;
@@ -125,6 +128,9 @@ export function listen() {
   view.line.addEventListener("paste", onPaste);
   view.again.addEventListener("click", onAgain);
   document.addEventListener("click", onPageClick);
+  // iOS Safari sends a tap's click only where the element tapped, or one around it below the
+  // body, listens for clicks: these listen, so that the document hears a tap on them too.
+  for (const part of view.clickable) part.addEventListener("click", heard);
   // A press on the Enter button leaves the focus, and a phone's keyboard, in the field.
   view.send.addEventListener("mousedown", (event) => event.preventDefault());
   document.addEventListener("keydown", onKeyDown, true);

@@ -12,6 +12,8 @@ export const view = {
   spoken: document.getElementById("spoken"),
   console: document.getElementById("console"),
   controls: document.querySelector(".controls"),
+  // The parts of the page a click on which gives the field the focus (keys.mjs).
+  clickable: document.querySelectorAll("header, main, #console"),
 };
 
 // Opened from its file, the page may fetch nothing and is no app (doc/web.md).

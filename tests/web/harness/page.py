@@ -61,12 +61,14 @@ STALL_PROBE_MS = 20
 ERRORS_NOTED = PAGE_SCRIPTS / "errors-noted.js"
 # In every engine, what these note from the page's start, run before its own scripts: the
 # errors and warnings, the breaches of its Content-Security-Policy, where its field was
-# while it started, and the field's name each time it took the focus.
+# while it started, the field's name each time it took the focus, and the elements that
+# listen for clicks (to click as iOS Safari taps).
 FROM_THE_START = (
     ERRORS_NOTED,
     PAGE_SCRIPTS / "violations-noted.js",
     PAGE_SCRIPTS / "field-tops-noted.js",
     PAGE_SCRIPTS / "field-names-noted.js",
+    PAGE_SCRIPTS / "click-listeners-noted.js",
 )
 
 

@@ -18,6 +18,12 @@
     element.dispatchEvent(new Event("input"));
   },
 
+  // Clicks from now on sent only where iOS Safari would send a tap's, or everywhere again
+  // (click-listeners-noted.js).
+  clickAsOnIOS(on) {
+    globalThis.quorvaneClicksAsOnIOS = on;
+  },
+
   labelText(id) {
     return document.getElementById(id).labels[0].textContent.trim();
   },

@@ -77,16 +77,18 @@
   },
 
   // [x, y, the tag of the element there] of a spot to click: the middle of the page's title
-  // ("title") or of its intro ("intro"), or a spot where nothing is ("empty"): beside the
-  // page's column, or below it where the column is the view's width.
+  // ("title"), of its intro ("intro") or of the console's screen ("console"), or a spot where
+  // nothing is ("empty"): beside the page's column, or below it where the column is the
+  // view's width.
   spot(what) {
+    const middles = { title: "h1", intro: ".lead", console: "#screen" };
     let x, y;
     if (what === "empty") {
       const column = document.body.getBoundingClientRect();
       [x, y] =
         column.left > 8 ? [column.left / 2, innerHeight / 2] : [innerWidth / 2, innerHeight - 4];
     } else {
-      const box = document.querySelector(what === "title" ? "h1" : ".lead").getBoundingClientRect();
+      const box = document.querySelector(middles[what]).getBoundingClientRect();
       [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
     }
     return [x, y, document.elementFromPoint(x, y).tagName.toLowerCase()];
