@@ -3,9 +3,9 @@
 opened on a phone, ready to type, its field never moved; a game won with refused lines on
 the way; a game lost on a phone, which shows the code and all of its end; the final Enter,
 held, and the new game that only the next Enter or a tap on New game starts; guesses typed
-wherever the player clicked (clicked as iOS Safari taps, too), or with nothing focused,
-while a link or a button that the keyboard reached keeps its keys and a selection made to
-copy stays.
+wherever the player clicked (clicked as iOS Safari taps, too), or with nothing focused, while
+Space still scrolls the page, a link or a button that the keyboard reached keeps its keys and
+a selection made to copy stays.
 
 Usage: play_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
 program of the page (harness/page.py says more); each test runs on the page opened from its
@@ -165,8 +165,11 @@ class Played:
                 self.wait_for_screen(transcript.text, WAITING)
         self.call("browser.clickAsOnIOS", False)
         # With nothing focused, the keys go to the field all the same, and Enter sends the
-        # line that the field holds.
+        # line that the field holds; Space is left to scroll the page.
         self.call("look.blur")
+        self.browser.type_keys(Keys.SPACE)
+        self.assertNotEqual(self.focused_id(), FIELD, "Space taken by the field")
+        self.assertEqual(self.field_value(), "")
         guess = next(guesses)
         self.browser.type_keys(guess)
         self.call("look.blur")

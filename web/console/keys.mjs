@@ -8,6 +8,9 @@ import { pastedLines } from "./paste.mjs";
 import { ENDED, state } from "./state.mjs";
 
 const ENTER = "Enter";
+// Scrolls the page where nothing takes keys (at 200% zoom the page is taller than the
+// screen); no line the game reads holds one.
+const SPACE = " ";
 // What takes keys and clicks of its own: a key pressed or a click made there is its own.
 const CONTROLS = "a, button, input, textarea, select, label";
 
@@ -55,7 +58,7 @@ function onPaste(event) {
 
 // A key pressed where nothing takes keys is typed in the field, as in a terminal, wherever
 // the player clicked last: a character goes on to the field, focused before the browser
-// inserts it; Enter sends the line. Shortcuts stay the browser's.
+// inserts it; Enter sends the line. Shortcuts and Space stay the browser's.
 function onKeyDown(event) {
   if (event.key === ENTER) {
     onEnter(event);
@@ -66,7 +69,8 @@ function onKeyDown(event) {
 
 function isTyped(event) {
   const shortcut = event.ctrlKey || event.metaKey || event.altKey;
-  return [...event.key].length === 1 && (!shortcut || event.getModifierState("AltGraph"));
+  if (event.key === SPACE || [...event.key].length !== 1) return false;
+  return !shortcut || event.getModifierState("AltGraph");
 }
 
 // Enter anywhere but on a control of its own sends the line, or starts the next game once
