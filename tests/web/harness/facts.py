@@ -22,5 +22,6 @@ NEW_GAME_GRACE_MS = FACTS["newGameGraceMs"]
 NO_MARKS_SAID = FACTS["noMarksSaid"]
 IN_PLACE_SAID = FACTS["marksSaid"]["inPlace"]
 ELSEWHERE_SAID = FACTS["marksSaid"]["elsewhere"]
-# What the page's status says once a game has ended.
+# What the page's status says once a game has ended, and in a browser too old for the game.
 GAME_OVER_STATUS = FACTS["gameOverStatus"]
+TOO_OLD_STATUS = FACTS["tooOldStatus"]
