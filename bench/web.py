@@ -11,16 +11,22 @@ on 127.0.0.1, which compresses nothing, in Debian's Chromium, headless.
 
 The weight is what a first visit costs: every file the server sends in full from the page's
 opening until its service worker is active, the files the worker keeps for offline play
-among them, each as gzip -9 compresses it, a file sent twice counted twice (the worker
-revalidates what the page loaded, which costs a 304 and no file). It must stay within
+among them, each as gzip -9 compresses it but the game, sent as it is gzipped, a file sent
+twice counted twice (the worker revalidates what the page loaded, which costs a 304 and no
+file). It must stay within
 WEIGHT_BUDGET bytes; the minimal page's is shown beside it. The time runs from the start of
 the page's navigation to the moment its program first waits for input, each load a first
 visit (no HTTP cache, no worker), the two pages taking turns, each first every other run;
 it must stay within TIME_GOAL of the minimal page's. Lighthouse then loads each page as a
 first visit on its default profile, a phone on a slow 4G network with a CPU four times
 slower, both simulated, LIGHTHOUSE_RUNS times each, taking turns: the median of its largest
-contentful paint, which the game's welcome is, must come within LCP_GOAL_MS, and that of its
-performance score reach PERFORMANCE_GOAL. A goal missed fails the run.
+contentful paint must come within LCP_GOAL_MS, and that of its performance score reach
+PERFORMANCE_GOAL. That paint must be the game's own: what the game wrote on the console
+(GAME_OUTPUT), never text that stood there, or beside it, before. Chromium is asked which
+element it was (a PerformanceObserver's largest-contentful-paint, buffered), on a first visit
+at the size of Lighthouse's phone, as its report gives it; Lighthouse's own account of the
+element fails against Debian's Chromium. A goal missed, or that paint another's, fails the
+run.
 """
 
 import collections
@@ -38,9 +44,10 @@ import tempfile
 # The web tests' harness: Chromium's driver, the static server, what the page promises.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "web"))
 from harness import browsers, processes  # noqa: E402
+from harness.browser import LIGHT  # noqa: E402
 from harness.chromium import CHROMIUM, FLAGS  # noqa: E402
 from harness.facts import FILE, FIRST_WAIT_MARK  # noqa: E402
-from harness.server import Site  # noqa: E402
+from harness.server import GZIPPED, Site  # noqa: E402
 from harness.wait import WAIT_SECONDS, wait_until  # noqa: E402
 from harness.worker import reseal  # noqa: E402
 
@@ -53,9 +60,15 @@ PERFORMANCE_GOAL = 0.98
 # Far longer than a run of Lighthouse takes (some 10 s), for a busy machine.
 LIGHTHOUSE_SECONDS = 300
 OK = 200
+# Where the game's own output stands: the console's screen and its prompt (web/index.html.in).
+GAME_OUTPUT = "#screen, #prompt"
 
 
-def gzipped(path):
+def sent_size(path):
+    """The bytes a host that compresses what it sends sends of path: as gzip -9 compresses
+    it, but a file gzipped already, which it sends as it is."""
+    if path.name.endswith(GZIPPED):
+        return path.stat().st_size
     return len(gzip.compress(path.read_bytes(), 9, mtime=0))
 
 
@@ -85,7 +98,7 @@ def first_visit_weight(site, name):
     sent = collections.Counter()
     for path, status in site.requests[seen:]:
         if status == OK:
-            sent[path] += gzipped(site.folder / path.lstrip("/"))
+            sent[path] += sent_size(site.folder / path.lstrip("/"))
     return sent
 
 
@@ -102,7 +115,7 @@ def first_wait_ms(browser, origin, url):
 
 def lighthouse(node, command, url, work):
     """Lighthouse's largest contentful paint (ms) and performance score for a first visit of
-    url."""
+    url, and the screen it emulated: (width, height) in CSS pixels."""
     report = work / "lighthouse.json"
     run = processes.start(
         [
@@ -135,7 +148,25 @@ def lighthouse(node, command, url, work):
     score = result["categories"]["performance"]["score"]
     if lcp is None or score is None:
         sys.exit(f"bench/web.py: {url}: Lighthouse measured no paint or score")
-    return lcp, score
+    screen = result["configSettings"]["screenEmulation"]
+    return lcp, score, (screen["width"], screen["height"])
+
+
+def largest_paint(url, screen):
+    """[the element of the largest contentful paint of a first visit of url in a view of
+    screen's size, as a phone, whether it is the game's output, its text's start]."""
+    browser = browsers.open_browser("chromium", cache=False)
+    try:
+        browser.set_view(screen, LIGHT, phone=True)
+        browser.go(url)
+        wait_for_first_prompt(browser, url)
+        browser.call("look.painted")
+        painted = browser.call("look.largestPaint", GAME_OUTPUT)
+    finally:
+        browser.quit()
+    if painted is None:
+        sys.exit(f"bench/web.py: {url}: Chromium reports no largest contentful paint")
+    return painted
 
 
 def ratio_row(name, game, baseline, unit, goal):
@@ -196,9 +227,13 @@ def main():
             for run in range(LIGHTHOUSE_RUNS):
                 for name in sorted(painted, reverse=run % 2 == 1):
                     url = f"{site.base_url}{name}/{FILE['page']}"
-                    lcp, score = lighthouse(node, lighthouse_command, url, root)
+                    lcp, score, screen = lighthouse(node, lighthouse_command, url, root)
                     painted[name].append(lcp)
                     scores[name].append(score)
+            largest = {
+                name: largest_paint(f"{site.base_url}{name}/{FILE['page']}", screen)
+                for name in painted
+            }
         finally:
             site.stop()
     print(
@@ -237,7 +272,12 @@ def main():
         PERFORMANCE_GOAL,
     )
     print()
-    print("| file sent on the first visit | gzipped bytes |")
+    print(f"The largest contentful paint, at {screen[0]}x{screen[1]}:")
+    for name, (element, own, text) in largest.items():
+        print(f"- {name}: {element}, {'the program' if own else 'NOT the program'}: {text!r}")
+    met &= largest["game"][1]
+    print()
+    print("| file sent on the first visit | bytes sent, gzipped |")
     print("| --- | --- |")
     for path, size in sorted(weights["game"].items()):
         print(f"| {path.removeprefix('/game/')} | {size} |")

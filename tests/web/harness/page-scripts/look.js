@@ -187,6 +187,34 @@
     return range;
   },
 
+  // [the element of the page's largest contentful paint so far, named by its path from the
+  // nearest element with an id, whether it lies within what the selector within matches, the
+  // start of its text], or null where the browser reports no such paint.
+  largestPaint(within) {
+    const type = "largest-contentful-paint";
+    if (!PerformanceObserver.supportedEntryTypes.includes(type)) return null;
+    const name = (element) =>
+      element.tagName.toLowerCase() +
+      (element.id ? "#" + element.id : [...element.classList].map((name) => "." + name).join(""));
+    return new Promise((resolve) => {
+      new PerformanceObserver((list, observer) => {
+        observer.disconnect();
+        const { element } = list.getEntries().at(-1);
+        if (!element) {
+          resolve(["(an element gone since)", false, ""]);
+          return;
+        }
+        const path = [name(element)];
+        for (let at = element; !at.id && at.parentElement !== null;) {
+          at = at.parentElement;
+          path.unshift(name(at));
+        }
+        const text = element.textContent.trim().slice(0, 40);
+        resolve([path.join(" > "), element.closest(within) !== null, text]);
+      }).observe({ type, buffered: true });
+    });
+  },
+
   // Lays the page out as on a screen width pixels wide, where the view cannot be so narrow.
   holdWidth(width) {
     document.documentElement.style.width = width + "px";
