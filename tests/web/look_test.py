@@ -5,7 +5,8 @@ manual, screenshots of them and axe-core's checks (WCAG 2.2 A and AA, best pract
 contrast for all text); the field's underline, which stands out at rest; the intro's
 marks, never parted from their words on a narrow screen; the game's marks, each drawn apart
 from the text around it, a lone "-" as plain to see as a lone "+", and copied and said as the
-game wrote them; every line of a game, lost, on one line of a phone's console.
+game wrote them, and the intro's drawn as they are; every line of a game, lost, on one line of
+a phone's console.
 
 Usage: look_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
 program of the page (harness/page.py says more); each test runs on the page opened from its
@@ -29,8 +30,8 @@ NARROWEST = (320, 740)
 NARROW_SCREEN_WIDTH = 480
 # What a control's edge needs against what is beside it, by WCAG 1.4.11.
 NON_TEXT_CONTRAST = 3.0
-# What the game's marks have against the console, their text on what is behind it and their
-# boxes on the console, as the page's other text: 7:1.
+# What the game's marks have against the console (the intro's against the page), their text on
+# what is behind it and their boxes on the console, as the page's other text: 7:1.
 MARK_CONTRAST = 7.0
 # A mark's weight at least, and its box's edge, in CSS pixels.
 MARK_WEIGHT = 700
@@ -43,6 +44,9 @@ TRANSPARENT = "rgba(0, 0, 0, 0)"
 MARKS_SHOWN = ["", "+", "-", "++--"]
 # A line the game refuses, short enough to show on one line wherever it is typed.
 SHORT_REFUSED = "12"
+# Where the marks are, and what holds each: the console's screen, and the intro's key to them.
+SCREEN_MARKS = ("#" + SCREEN, "span")
+INTRO_MARKS = (".lead", "code")
 
 
 def guess_with_marks(code, marks):
@@ -144,22 +148,25 @@ class Looks:
                     transcript.line(guess, code)
                     self.wait_for_screen(transcript.text, WAITING)
                     self.assert_marks_said(marks, prompt(number + 1).strip())
-                self.assert_marks_stand_apart()
+                panel = self.call("look.style", PANEL, "backgroundColor")
+                self.assert_marks_stand_apart(SCREEN_MARKS, "".join(MARKS_SHOWN), panel)
+                self.assert_marks_stand_apart(INTRO_MARKS, "+-", self.call("look.background"))
                 # A copy of the whole screen is the game's text, marks and all; an engine may
                 # leave out the line feed that ends it.
                 self.call("look.selectAll", SCREEN)
                 on_screen = transcript.text[: -len(prompt(len(MARKS_SHOWN) + 1))]
                 self.assertEqual(self.browser.copy().rstrip("\n"), on_screen.rstrip("\n"))
 
-    def assert_marks_stand_apart(self):
-        drawn, text_weight = self.call("look.marks", SCREEN)
-        self.assertEqual("".join(mark[0] for mark in drawn), "".join(MARKS_SHOWN))
-        panel = self.call("look.style", PANEL, "backgroundColor")
+    def assert_marks_stand_apart(self, where, marks, ground):
+        """The marks where (look.marks' selectors) are marks, each drawn apart from the text
+        around it, on ground, the colour behind them, and all the same size."""
+        drawn, text_weight = self.call("look.marks", *where)
+        self.assertEqual("".join(mark[0] for mark in drawn), marks)
         for text, colour, background, edge, edge_width, weight, width, height in drawn:
-            with self.subTest(mark=text):
-                behind = panel if background == TRANSPARENT else background
+            with self.subTest(mark=text, where=where[0]):
+                behind = ground if background == TRANSPARENT else background
                 self.assertGreaterEqual(contrast(rgb(colour), rgb(behind)), MARK_CONTRAST)
-                self.assertGreaterEqual(contrast(rgb(edge), rgb(panel)), MARK_CONTRAST)
+                self.assertGreaterEqual(contrast(rgb(edge), rgb(ground)), MARK_CONTRAST)
                 self.assertGreaterEqual(edge_width, MARK_EDGE)
                 self.assertGreaterEqual(weight, MARK_WEIGHT)
                 self.assertGreater(weight, text_weight)

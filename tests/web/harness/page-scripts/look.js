@@ -140,12 +140,12 @@
     return [wrapped, together];
   },
 
-  // Each of the screen's marks (the elements that hold one), as it is drawn:
-  // [text, colour, background, border colour, border width, weight, width, height], and the
-  // weight of the screen's other text.
-  marks(screenId) {
-    const screen = document.getElementById(screenId);
-    const drawn = [...screen.querySelectorAll("span")].map((mark) => {
+  // Each of the marks (the elements that markSelector matches) within the element that
+  // selector matches, as it is drawn: [text, colour, background, border colour, border width,
+  // weight, width, height], and the weight of that element's other text.
+  marks(selector, markSelector) {
+    const screen = document.querySelector(selector);
+    const drawn = [...screen.querySelectorAll(markSelector)].map((mark) => {
       const style = getComputedStyle(mark);
       const box = mark.getBoundingClientRect();
       return [
