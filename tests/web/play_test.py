@@ -56,7 +56,7 @@ CLICKED = {
     "empty": {"html", "body"},
 }
 MANUAL_LINK = "Manual"
-# A browser too old for the game, older than those the README names: one without what
+# A browser too old for the game, older than those its status names: one without what
 # unpacks it.
 TOO_OLD = "delete globalThis.DecompressionStream;"
 

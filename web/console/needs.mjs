@@ -1,7 +1,6 @@
 // What the page needs of a browser beyond what every browser that runs WebAssembly has:
-// DecompressionStream unpacks the game, which comes gzipped (web/host.js). A browser older
-// than those the README names lacks it, and is told so before anything is fetched, as no
-// game could run there.
+// DecompressionStream unpacks the game, which comes gzipped (web/host.js). A browser without
+// it is told so before the game is asked for, as no game could run there.
 const NEEDED = ["DecompressionStream"];
 
 // The names of what scope (the page's globalThis) lacks of what the page needs.
