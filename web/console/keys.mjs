@@ -132,9 +132,7 @@ export function listen() {
   view.line.addEventListener("paste", onPaste);
   view.again.addEventListener("click", onAgain);
   document.addEventListener("click", onPageClick);
-  // iOS Safari sends a tap's click only where the element tapped, or one around it below the
-  // body, listens for clicks: these listen, so that the document hears a tap on them too.
-  for (const part of view.clickable) part.addEventListener("click", heard);
+  for (const part of view.tapTargets) part.addEventListener("click", heard);
   // A press on the Enter button leaves the focus, and a phone's keyboard, in the field.
   view.send.addEventListener("mousedown", (event) => event.preventDefault());
   document.addEventListener("keydown", onKeyDown, true);

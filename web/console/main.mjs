@@ -17,7 +17,6 @@ import { clearScreen } from "./screen.mjs";
 function tellTooOld() {
   view.console.hidden = true;
   view.send.hidden = true;
-  view.again.hidden = true;
   view.status.textContent = tooOldStatus;
 }
 

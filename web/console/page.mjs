@@ -12,8 +12,8 @@ export const view = {
   spoken: document.getElementById("spoken"),
   console: document.getElementById("console"),
   controls: document.querySelector(".controls"),
-  // The parts of the page a click on which gives the field the focus (keys.mjs).
-  clickable: document.querySelectorAll("header, main, #console"),
+  // What listens for clicks so that iOS Safari sends a tap's click at all (doc/web.md).
+  tapTargets: document.querySelectorAll("header, main"),
 };
 
 // Opened from its file, the page may fetch nothing and is no app (doc/web.md).
