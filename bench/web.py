@@ -21,8 +21,8 @@ it must stay within TIME_GOAL of the minimal page's. Lighthouse then loads each 
 first visit on its default profile, a phone on a slow 4G network with a CPU four times
 slower, both simulated, LIGHTHOUSE_RUNS times each, taking turns: the median of its largest
 contentful paint must come within LCP_GOAL_MS, and that of its performance score reach
-PERFORMANCE_GOAL. That paint must be the game's own: what the game wrote on the console
-(GAME_OUTPUT), never text that stood there, or beside it, before. Chromium is asked which
+PERFORMANCE_GOAL. That paint must be the game's own: an element of what the game writes on
+(GAME_OUTPUT), not the page's text beside it. Chromium is asked which
 element it was (a PerformanceObserver's largest-contentful-paint, buffered), on a first visit
 at the size of Lighthouse's phone, as its report gives it; Lighthouse's own account of the
 element fails against Debian's Chromium. A goal missed, or that paint another's, fails the

@@ -203,7 +203,7 @@ class Played:
         for part in (PANEL, ENTER_BUTTON, NEW_GAME_BUTTON):
             self.assertFalse(self.is_displayed(part), part)
         # Nothing that could not run is asked for: neither the game nor its script.
-        asked = self.call("page.scriptSources")
+        asked = self.call("page.scriptSources") + self.call("page.resourcesAsked")
         if self.site:
             asked += [path for path, _ in self.site.requests[self.server_log_seen :]]
         for name in (FILE["gameWasm"], FILE["gameScript"]):

@@ -118,4 +118,9 @@
   scriptSources() {
     return [...document.scripts].map((script) => script.src);
   },
+
+  // What the page has asked for, each as the browser noted it once the request began.
+  resourcesAsked() {
+    return performance.getEntriesByType("resource").map((entry) => entry.name);
+  },
 });
