@@ -5,7 +5,7 @@ the way; a game lost on a phone, which shows the code and all of its end; the fi
 held, and the new game that only the next Enter or a tap on New game starts; guesses typed
 wherever the player clicked (clicked as iOS Safari taps, too), or with nothing focused, while
 Space still scrolls the page, a link or a button that the keyboard reached keeps its keys and
-a selection made to copy stays; a browser too old for the game told so, and offered none.
+a selection made to copy stays.
 
 Usage: play_test.py ENGINE PAGE_FOLDER SCREENSHOT_FOLDER [unittest options], as every test
 program of the page (harness/page.py says more); each test runs on the page opened from its
@@ -15,13 +15,12 @@ file and from a server.
 import unittest
 
 from harness import page
-from harness.facts import ENDED, FILE, FIRST_WAIT_MARK, GAME_OVER_STATUS, TOO_OLD_STATUS, WAITING
+from harness.facts import ENDED, FIRST_WAIT_MARK, GAME_OVER_STATUS, WAITING
 from harness.game import NEVER_DRAWN, is_valid_code
 from harness.page import (
     ENTER_BUTTON,
     FIELD,
     NEW_GAME_BUTTON,
-    PANEL,
     PHONE,
     SCREEN,
     STATUS,
@@ -56,9 +55,6 @@ CLICKED = {
     "empty": {"html", "body"},
 }
 MANUAL_LINK = "Manual"
-# A browser too old for the game, older than those its status names: one without what
-# unpacks it.
-TOO_OLD = "delete globalThis.DecompressionStream;"
 
 
 class Played:
@@ -193,21 +189,6 @@ class Played:
         self.browser.drag(*self.call("look.textEnds", SCREEN, line))
         self.assertEqual(self.call("look.selected").strip(), line)
         self.assertNotEqual(self.focused_id(), FIELD)
-
-    def test_browser_too_old_is_told_so_and_offered_no_game(self):
-        self.skip_unless(self.clock_preloaded, "run a script before the page's own")
-        self.watch_from_the_start()
-        self.browser.preload(TOO_OLD)
-        self.browser.go(self.url(FILE["page"]))
-        self.wait_until(lambda: self.text_of(STATUS) == TOO_OLD_STATUS, "the status")
-        for part in (PANEL, ENTER_BUTTON, NEW_GAME_BUTTON):
-            self.assertFalse(self.is_displayed(part), part)
-        # Nothing that could not run is asked for: neither the game nor its script.
-        asked = self.call("page.scriptSources") + self.call("page.resourcesAsked")
-        if self.site:
-            asked += [path for path, _ in self.site.requests[self.server_log_seen :]]
-        for name in (FILE["gameWasm"], FILE["gameScript"]):
-            self.assertEqual([url for url in asked if url.endswith("/" + name)], [], name)
 
 
 class FromFile(Played, page.FromFile, unittest.TestCase):

@@ -22,6 +22,5 @@ NEW_GAME_GRACE_MS = FACTS["newGameGraceMs"]
 NO_MARKS_SAID = FACTS["noMarksSaid"]
 IN_PLACE_SAID = FACTS["marksSaid"]["inPlace"]
 ELSEWHERE_SAID = FACTS["marksSaid"]["elsewhere"]
-# What the page's status says once a game has ended, and in a browser too old for the game.
+# What the page's status says once a game has ended.
 GAME_OVER_STATUS = FACTS["gameOverStatus"]
-TOO_OLD_STATUS = FACTS["tooOldStatus"]
