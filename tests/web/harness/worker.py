@@ -10,8 +10,7 @@ import hashlib
 import re
 
 from harness.facts import FILE
-
-GZIPPED = ".gz"
+from harness.server import GZIPPED
 
 # The worker's list of kept files, each with its digest, and its seal, as make web writes
 # them into its text.
